@@ -1,0 +1,55 @@
+#pragma once
+// The run-time error classes of the three programs. Each carries the class name the
+// error handler and the standard error display expect, and a message text. Code that on
+// the original platform relied on the hardware or run-time library to raise (division by
+// zero, overflow, a list index) checks and throws one of these instead.
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace metrivo {
+
+class Exception : public std::runtime_error {
+public:
+    explicit Exception(const std::string &message) : std::runtime_error(message) {}
+    // Name of the most derived class, compared case-sensitively by the error handler.
+    virtual std::string_view ClassName() const noexcept { return "Exception"; }
+    std::string Message() const { return what(); }
+};
+
+#define METRIVO_EXCEPTION(Name, Base)                                                        \
+    class Name : public Base {                                                               \
+    public:                                                                                  \
+        using Base::Base;                                                                    \
+        std::string_view ClassName() const noexcept override { return #Name; }               \
+    };
+
+METRIVO_EXCEPTION(EConvertError, Exception)
+METRIVO_EXCEPTION(EListError, Exception)
+METRIVO_EXCEPTION(EMathError, Exception)
+METRIVO_EXCEPTION(EZeroDivide, EMathError)
+METRIVO_EXCEPTION(EInvalidOp, EMathError)
+METRIVO_EXCEPTION(EOverflow, EMathError)
+METRIVO_EXCEPTION(EIntError, Exception)
+METRIVO_EXCEPTION(EDivByZero, EIntError)
+METRIVO_EXCEPTION(EAccessViolation, Exception)
+METRIVO_EXCEPTION(EOleException, Exception)
+METRIVO_EXCEPTION(EDatabaseError, Exception)
+// The database engine's own errors: derived from EDatabaseError but under their own
+// name, so the error handler does not translate them.
+METRIVO_EXCEPTION(EDBEngineError, EDatabaseError)
+
+#undef METRIVO_EXCEPTION
+
+// The platform messages, kept in one place so that every raiser words them alike.
+inline constexpr const char *kMsgZeroDivide = "Floating point division by zero";
+inline constexpr const char *kMsgInvalidOp = "Invalid floating point operation";
+inline constexpr const char *kMsgOverflow = "Floating point overflow";
+
+// "'abc' is not a valid floating point value"
+std::string InvalidFloatMessage(std::string_view text);
+// "List index out of bounds (5)"
+std::string ListIndexMessage(long long index);
+
+} // namespace metrivo

@@ -1,0 +1,69 @@
+// Build tool: turns the unit catalogue into the encrypted unit database.
+// Usage: mkunitdb <catalogue> <data folder>   (writes <data folder>/Units.db)
+
+#include "Catalogue.h"
+#include "Statements.h"
+
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+using namespace metrivo;
+
+namespace {
+
+void WriteCatalogue(db::TDMMain &dm, const catalogue::Catalogue &catalogue) {
+    for (const auto &category : catalogue.Categories) {
+        const int categoryId = db::InsertCategory(dm, category.Name);
+        std::map<std::string, int> ids;
+        for (const auto &unit : category.Units) {
+            const bool isBase = &unit == &category.Units.front();
+            ids[unit.Name] = db::InsertUnit(dm, unit.Name, categoryId, unit.Factor, isBase, {});
+        }
+        for (const auto &unit : category.Units)
+            db::UpdateReferenceUnit(dm, ids.at(unit.Name), ids.at(unit.Reference));
+    }
+    db::WriteDataVersion(dm, catalogue.Version);
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc != 3) {
+        std::cerr << "usage: mkunitdb <catalogue> <data folder>\n";
+        return 2;
+    }
+    const std::filesystem::path dataDir = argv[2];
+    // Built in a folder of its own and moved into place, so a failed build never leaves
+    // half a database where the program looks for one.
+    const std::filesystem::path buildDir = dataDir.string() + ".building";
+    try {
+        std::ifstream in(argv[1], std::ios::binary);
+        if (!in)
+            throw std::runtime_error("cannot read the catalogue");
+        std::stringstream text;
+        text << in.rdbuf();
+        const auto catalogue = catalogue::ParseCatalogue(text.str());
+
+        std::filesystem::remove_all(buildDir);
+        std::filesystem::create_directories(buildDir);
+        const auto building = db::TDMMain::DatabaseFile(buildDir);
+        db::CreateUnitDatabase(building, db::TablePassword());
+        {
+            db::TDMMain dm(buildDir);
+            WriteCatalogue(dm, catalogue);
+            // Ship one self-contained file; the program turns WAL on when it opens it.
+            dm.Database().Execute("PRAGMA journal_mode = DELETE");
+        }
+        std::filesystem::create_directories(dataDir);
+        std::filesystem::rename(building, db::TDMMain::DatabaseFile(dataDir));
+        std::filesystem::remove_all(buildDir);
+        return 0;
+    } catch (const std::exception &e) {
+        std::cerr << argv[1] << ": " << e.what() << "\n";
+        std::error_code ignored;
+        std::filesystem::remove_all(buildDir, ignored);
+        return 1;
+    }
+}

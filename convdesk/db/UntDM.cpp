@@ -1,0 +1,132 @@
+#include "UntDM.h"
+
+#include "NumberText.h"
+
+
+#ifndef METRIVO_TABLE_PASSWORD
+#error "METRIVO_TABLE_PASSWORD must be set by the build"
+#endif
+
+namespace metrivo::db {
+
+TDMMain *DMMain = nullptr;
+
+std::string TablePassword() { return METRIVO_TABLE_PASSWORD; }
+
+namespace {
+
+std::unique_ptr<Connection> OpenDatabase(const std::filesystem::path &file,
+                                         const std::string &password) {
+    auto connection =
+        std::make_unique<Connection>(file, password, Connection::Mode::OpenExisting);
+    // Readers never wait on a writer; a folder where WAL cannot be set up keeps the
+    // file's own journal mode rather than failing.
+    try {
+        connection->Execute("PRAGMA journal_mode = WAL");
+    } catch (const EDBEngineError &) {
+    }
+    return connection;
+}
+
+} // namespace
+
+TDMMain::TDMMain(const std::filesystem::path &dataDir) : TDMMain(dataDir, TablePassword()) {}
+
+TDMMain::TDMMain(const std::filesystem::path &dataDir, std::string password)
+    : password_(std::move(password)), database_(OpenDatabase(DatabaseFile(dataDir), password_)),
+      SharedQuery(*database_) {}
+
+void CreateUnitDatabase(const std::filesystem::path &file, const std::string &password) {
+    if (std::filesystem::exists(file))
+        throw EDBEngineError("database file already exists: " + file.string());
+    Connection connection(file, password, Connection::Mode::CreateNew);
+    connection.Execute("CREATE TABLE LB ("
+                       "LBID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "LBMC VARCHAR(50), DW1 VARCHAR(50), DW2 VARCHAR(50))");
+    connection.Execute("CREATE TABLE DW ("
+                       "DWID INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "DWMC VARCHAR(50), SSLBID INTEGER, JBBZ DOUBLE, "
+                       "Jbdw BOOLEAN, DYJLDWID INTEGER)");
+    connection.Execute("CREATE INDEX DW_SSLBID ON DW (SSLBID)");
+}
+
+// --- TQuery -------------------------------------------------------------------------
+
+void TQuery::Close() {
+    statement_.reset();
+    eof_ = true;
+}
+
+void TQuery::SetSql(std::string sql) {
+    Close();
+    sql_ = std::move(sql);
+    params_.clear();
+}
+
+void TQuery::Bind(std::string_view text) { params_.push_back({Param::Text, std::string(text)}); }
+
+void TQuery::BindFloat(double value) { params_.push_back({Param::Float, {}, value}); }
+
+void TQuery::BindInteger(long long value) {
+    params_.push_back({Param::Integer, {}, 0, value});
+}
+
+void TQuery::Prepare() {
+    statement_.reset();
+    statement_ = std::make_unique<Statement>(connection_, sql_);
+    for (std::size_t i = 0; i < params_.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        switch (params_[i].kind) {
+        case Param::Text:
+            statement_->BindText(index, params_[i].text);
+            break;
+        case Param::Float:
+            statement_->BindDouble(index, params_[i].real);
+            break;
+        case Param::Integer:
+            statement_->BindInt(index, params_[i].integer);
+            break;
+        }
+    }
+}
+
+void TQuery::Open() {
+    Prepare();
+    eof_ = !statement_->Step();
+}
+
+void TQuery::Next() {
+    if (!eof_)
+        eof_ = !statement_->Step();
+}
+
+int TQuery::RecordCount() {
+    int count = 0;
+    for (; !eof_; Next())
+        ++count;
+    return count;
+}
+
+void TQuery::ExecSQL() {
+    Prepare();
+    statement_->Step();
+    Close();
+}
+
+const Statement &TQuery::Row() const {
+    if (!statement_ || eof_)
+        throw EDatabaseError("Query: no current record");
+    return *statement_;
+}
+
+int TQuery::FieldAsInteger(int column) const {
+    return static_cast<int>(Row().ColumnInt(column));
+}
+
+std::string TQuery::FieldAsString(int column) const { return Row().ColumnText(column); }
+
+double TQuery::FieldAsFloat(int column) const { return Row().ColumnDouble(column); }
+
+bool TQuery::FieldAsBoolean(int column) const { return Row().ColumnInt(column) != 0; }
+
+} // namespace metrivo::db

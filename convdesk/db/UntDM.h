@@ -1,0 +1,92 @@
+#pragma once
+// The data module: the one connection to the unit database and the objects through which
+// every window reaches it. Created once, after the start-up check and before the main
+// window; lives until the program ends.
+
+#include "SqlCipher.h"
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace metrivo::db {
+
+// The general-purpose query shared by all windows, used by the statement convention:
+// Close, SetSql (fixed text plus ids in decimal), Bind the names, then Open a select and
+// read fields by position, or ExecSQL anything else. Only one statement at a time.
+class TQuery {
+public:
+    explicit TQuery(Connection &connection) : connection_(connection) {}
+
+    void Close();
+    void SetSql(std::string sql);
+    // Binds a name to the next "?" of the statement, in order.
+    void Bind(std::string_view text);
+    void BindFloat(double value);
+    void BindInteger(long long value);
+
+    // Runs a select and stands on its first row (Eof when there is none).
+    void Open();
+    bool Eof() const { return eof_; }
+    void Next();
+    // Counts the rows from the current one to the end, leaving the query at the end.
+    int RecordCount();
+    // Runs an insert, update or delete; the query is left closed.
+    void ExecSQL();
+
+    int FieldAsInteger(int column) const;
+    std::string FieldAsString(int column) const; // REAL as the general number text
+    double FieldAsFloat(int column) const;
+    bool FieldAsBoolean(int column) const;
+
+private:
+    void Prepare();
+    const Statement &Row() const;
+
+    Connection &connection_;
+    std::string sql_;
+    struct Param {
+        enum { Text, Float, Integer } kind;
+        std::string text;
+        double real = 0;
+        long long integer = 0;
+    };
+    std::vector<Param> params_;
+    std::unique_ptr<Statement> statement_;
+    bool eof_ = true;
+};
+
+class TDMMain {
+    // Declared first: the password is registered before anything is opened, and the
+    // connection exists before the query that runs on it.
+    std::string password_;
+    std::unique_ptr<Connection> database_;
+
+public:
+    static constexpr const char *kDatabaseFileName = "Units.db";
+    static std::filesystem::path DatabaseFile(const std::filesystem::path &dataDir) {
+        return dataDir / kDatabaseFileName;
+    }
+
+    // Registers the table password, then opens the existing database in dataDir.
+    // Throws EDBEngineError when the file is missing, damaged or the password is wrong.
+    explicit TDMMain(const std::filesystem::path &dataDir);
+    TDMMain(const std::filesystem::path &dataDir, std::string password);
+
+    Connection &Database() { return *database_; }
+    TQuery SharedQuery;
+};
+
+// The program's one data module; set by the start-up sequence (and by tests).
+extern TDMMain *DMMain;
+
+// The table password setting compiled into this build. Never logged or shown.
+std::string TablePassword();
+
+// Creates an empty unit database (tables LB and DW) at file, encrypted with password.
+// Throws EDBEngineError when the file exists or cannot be written.
+void CreateUnitDatabase(const std::filesystem::path &file, const std::string &password);
+
+} // namespace metrivo::db
