@@ -1,0 +1,51 @@
+#include "TApplication.h"
+
+#include "Exceptions.h"
+
+#include <QMessageBox>
+
+namespace metrivo {
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject *receiver, QEvent *event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &e) {
+        HandleException(receiver, e);
+    }
+    return false;
+}
+
+void TApplication::HandleException(QObject *sender, const std::exception &e) {
+    if (hook_)
+        hook_(sender, e);
+    else
+        ShowStandardException(e);
+}
+
+TApplication *TApplication::Instance() { return static_cast<TApplication *>(instance()); }
+
+QString StandardExceptionText(const QString &message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+QString ExceptionMessage(const std::exception &e) { return QString::fromUtf8(e.what()); }
+
+QString ExceptionClassName(const std::exception &e) {
+    if (const auto *own = dynamic_cast<const Exception *>(&e)) {
+        const auto name = own->ClassName();
+        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+    }
+    return QStringLiteral("Exception");
+}
+
+void ShowStandardException(const std::exception &e, QWidget *parent) {
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+                    StandardExceptionText(ExceptionMessage(e)), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+} // namespace metrivo

@@ -1,0 +1,52 @@
+#pragma once
+// The application object shared by the three programs. An exception that escapes an event
+// handler would end a Qt program; here it is caught at the event loop and handed to the
+// exception hook, and the program goes on.
+
+#include <QApplication>
+
+#include <exception>
+#include <functional>
+
+class QWidget;
+
+namespace metrivo {
+
+class TApplication : public QApplication {
+public:
+    // Called with the object the failing event was sent to and the exception.
+    using ExceptionHook = std::function<void(QObject *sender, const std::exception &e)>;
+
+    TApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Replaces the reaction to escaped exceptions; an empty hook restores the standard
+    // display.
+    void SetExceptionHook(ExceptionHook hook) { hook_ = std::move(hook); }
+
+    // Hands an exception to the hook (or the standard display) as if it had escaped a
+    // handler; for code outside the event loop, such as the start-up sequence.
+    void HandleException(QObject *sender, const std::exception &e);
+
+    static TApplication *Instance();
+
+private:
+    ExceptionHook hook_;
+};
+
+// The platform's standard exception display: a box with the stop icon, one OK button,
+// the application's display name as caption and the message with a full stop added.
+void ShowStandardException(const std::exception &e, QWidget *parent = nullptr);
+
+// The message as the standard display shows it: a full stop is added unless the text is
+// empty or already ends in "." (or a character ordered before it).
+QString StandardExceptionText(const QString &message);
+
+// Text of an exception: the message of ours, what() of any other, both UTF-8.
+QString ExceptionMessage(const std::exception &e);
+
+// Class name as the error handler compares it: ours report their own; others "Exception".
+QString ExceptionClassName(const std::exception &e);
+
+} // namespace metrivo

@@ -1,0 +1,62 @@
+#pragma once
+// Small helpers for the tests: temporary folders, the staged program tree, and answering
+// the modal boxes a window shows.
+
+#include <QMessageBox>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace metrivo::test {
+
+// The staged, installed-looking tree the build lays out (ConvDesk, data/, Tools/, ...).
+std::filesystem::path StageDir();
+
+// A fresh temporary folder holding data/ with a copy of the shipped unit database.
+class TempDataDir {
+public:
+    TempDataDir();
+    std::filesystem::path Root() const { return root_; }
+    std::filesystem::path DataDir() const { return root_ / "data"; }
+
+private:
+    QTemporaryDir dir_;
+    std::filesystem::path root_;
+};
+
+// A temporary folder holding data/ with an empty unit database (tables only).
+class EmptyDataDir {
+public:
+    EmptyDataDir();
+    std::filesystem::path Root() const { return root_; }
+    std::filesystem::path DataDir() const { return root_ / "data"; }
+
+private:
+    QTemporaryDir dir_;
+    std::filesystem::path root_;
+};
+
+// What a message box showed.
+struct SeenBox {
+    bool shown = false;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Runs `answer` on the next modal widget once it is shown (polling the event loop for up
+// to five seconds), e.g. to click one of its buttons.
+void AnswerNextModal(std::function<void(QWidget *)> answer);
+
+// Closes the next modal message box with its OK (or first) button and records what it
+// showed. Check `shown` after the code under test returned.
+std::shared_ptr<SeenBox> CloseNextMessageBox();
+
+// Types text into the focused widget as key presses, one per code point (works for
+// Chinese too, unlike QTest::keyClicks on Qt 6.4).
+void TypeText(QWidget *widget, const QString &text);
+
+} // namespace metrivo::test
