@@ -1,0 +1,3 @@
+#include "UntMain.h"
+
+TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent) {}
