@@ -24,7 +24,14 @@ void TApplication::HandleException(QObject *sender, const std::exception &e) {
         ShowStandardException(e);
 }
 
-TApplication *TApplication::Instance() { return static_cast<TApplication *>(instance()); }
+TApplication *TApplication::Instance() { return qobject_cast<TApplication *>(instance()); }
+
+void ReportException(QObject *sender, const std::exception &e) {
+    if (TApplication *app = TApplication::Instance())
+        app->HandleException(sender, e);
+    else
+        ShowStandardException(e);
+}
 
 QString StandardExceptionText(const QString &message) {
     if (!message.isEmpty() && message.back() > QLatin1Char('.'))

@@ -13,6 +13,7 @@ class QWidget;
 namespace metrivo {
 
 class TApplication : public QApplication {
+    Q_OBJECT
 public:
     // Called with the object the failing event was sent to and the exception.
     using ExceptionHook = std::function<void(QObject *sender, const std::exception &e)>;
@@ -29,11 +30,16 @@ public:
     // handler; for code outside the event loop, such as the start-up sequence.
     void HandleException(QObject *sender, const std::exception &e);
 
+    // The running TApplication, or nullptr when the application object is another kind.
     static TApplication *Instance();
 
 private:
     ExceptionHook hook_;
 };
+
+// Reports an exception caught outside the event loop the way an escaped one is reported:
+// through the running TApplication's hook, or the standard display.
+void ReportException(QObject *sender, const std::exception &e);
 
 // The platform's standard exception display: a box with the stop icon, one OK button,
 // the application's display name as caption and the message with a full stop added.

@@ -1,9 +1,67 @@
 #pragma once
+// The main window: the categories, the current category's units as source and target
+// lists, the input and result boxes, and the menus that reach every other window and tool.
+
+#include "ConversionEngine.h"
 
 #include <QMainWindow>
+
+#include <memory>
+
+class QComboBox;
+namespace Ui {
+class TFrmMain;
+}
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFrmMain(QWidget *parent = nullptr);
+    ~TFrmMain() override;
+
+    // LBID of the category whose units the lists show; -1 while there is none.
+    int CurrentLbId = -1;
+    // Created at creation, released when the window closes.
+    std::unique_ptr<metrivo::ConversionEngine> Engine;
+
+    void LoadCategories();
+    void RestoreLastCategory();
+    void LoadUnits(int categoryId);
+    void RestoreUnitPair(int categoryId);
+    void SaveUnitPair(int categoryId);
+    void CreateDesktopShortcut();
+
+    // Key filter of the input box: sets Key to 0 when the box must not take it.
+    void FlatEdit1KeyPress(char32_t &Key);
+
+public slots:
+    void FlatEdit1Change();
+    void FlatComboBoxLbChange();
+    void NxhsExecute();
+    void SrqkExecute();
+    void JgqkExecute();
+    void JsqExecute();
+    void WDExecute();
+    void JedxExecute();
+    void HelpContents1Execute();
+    void Close1Execute();
+    void EditCut1Execute();
+    void EditCopy1Execute();
+    void EditPaste1Execute();
+    void EditSelectAll1Execute();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void SelectUnitsSilently(int sourceRow, int targetRow);
+    void StartTool(const QString &name);
+
+    std::unique_ptr<Ui::TFrmMain> ui;
+    QComboBox *FlatComboBoxLb;
+    QAction *N1;
+    QAction *N2;
 };
