@@ -1,0 +1,12 @@
+// MoneyCaps: writes a money amount in Chinese capital numerals.
+
+#include "TApplication.h"
+#include "UnitJe.h"
+
+int main(int argc, char **argv) {
+    metrivo::TApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kApplicationTitle));
+    TForm1 form;
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The temperature tool's only window.
+
+#include "ui_Form1.h"
+
+#include <QWidget>
+
+class TForm1 : public QWidget, public Ui::TForm1 {
+    Q_OBJECT
+public:
+    // The application title: taskbar text and caption of the standard error box.
+    static constexpr const char *kApplicationTitle = "Metrivo--华氏与摄氏换算 V1.0";
+
+    explicit TForm1(QWidget *parent = nullptr);
+
+public slots:
+    // Reads the chosen direction's source field and writes the other one. Raises
+    // EConvertError for a text that is not a number and EOverflow for a result beyond the
+    // double range; the target field is then left as it was.
+    void BitBtn1Click();
+    // Key filter of both fields: clears Key unless it is backspace, "-", "." or a digit.
+    void Edit1KeyPress(QObject *Sender, QChar &Key);
+    void RadioButton1Click();
+    void RadioButton2Click();
+    void Label3Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void SelectSource(QLineEdit *edit);
+};

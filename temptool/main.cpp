@@ -1,0 +1,12 @@
+// TempTool: converts a temperature between degrees Celsius and degrees Fahrenheit.
+
+#include "TApplication.h"
+#include "UnitWd.h"
+
+int main(int argc, char **argv) {
+    metrivo::TApplication app(argc, argv);
+    QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kApplicationTitle));
+    TForm1 form;
+    form.show();
+    return app.exec();
+}
