@@ -7,15 +7,13 @@
 #include <QTest>
 #include <QTimer>
 
-#include <stdexcept>
 
 namespace metrivo::test {
 
 std::filesystem::path StageDir() {
     const QByteArray dir = qgetenv("METRIVO_STAGE_DIR");
-    if (dir.isEmpty())
-        throw std::runtime_error("METRIVO_STAGE_DIR is not set");
-    return std::filesystem::path(dir.toStdString());
+    return dir.isEmpty() ? std::filesystem::path(METRIVO_STAGE_DIR)
+                         : std::filesystem::path(dir.toStdString());
 }
 
 TempDataDir::TempDataDir() : root_(dir_.path().toStdString()) {

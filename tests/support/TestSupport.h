@@ -12,7 +12,8 @@
 
 namespace metrivo::test {
 
-// The staged, installed-looking tree the build lays out (ConvDesk, data/, Tools/, ...).
+// The staged, installed-looking tree the build lays out (ConvDesk, data/, Tools/, ...);
+// METRIVO_STAGE_DIR in the environment points the tests at another one.
 std::filesystem::path StageDir();
 
 // A fresh temporary folder holding data/ with a copy of the shipped unit database.
