@@ -1,0 +1,43 @@
+#pragma once
+// The start-up sequence of ConvDesk: the presence test of the unit database, the
+// application title, the daily splash, then the data module and the main window and the
+// message loop.
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+namespace metrivo {
+class TApplication;
+}
+
+namespace metrivo::app {
+
+inline constexpr const char *kApplicationTitle = "Metrivo";
+inline constexpr const char *kDataMissingCaption = "错误";
+inline constexpr const char *kDataMissingText =
+    "数据文件丢失,系统不能被正常启动,请重新安装本软件!";
+
+// LoadDate when it is absent, empty or not a date.
+inline QDate DefaultLoadDate() { return {1990, 1, 1}; }
+
+struct StartupOptions {
+    // Tells the user that the data files are missing and returns once the box is answered.
+    // Empty: the real message box (stop icon, one OK button).
+    std::function<void(const QString &caption, const QString &text)> ErrorBox;
+};
+
+// LoadDate of section Last in the settings file: written as yyyy-MM-dd, read as year,
+// month and day with or without leading zeros. DefaultLoadDate() when the file, the key or a
+// readable date is missing.
+QDate ReadLoadDate(const QString &settingsFile);
+// Writes LoadDate; false when the file could not be written (the start goes on anyway).
+bool WriteLoadDate(const QString &settingsFile, QDate date);
+
+// Runs the start-up sequence on the program folder (ProgramDir) and then the message loop.
+// Returns the loop's exit code, or 1 when the data files are missing (after the box) or
+// the data module or the main window could not be created (after the error handler).
+int RunStartup(TApplication &app, const StartupOptions &options = {});
+
+} // namespace metrivo::app
