@@ -1,0 +1,123 @@
+#include "ConversionEngine.h"
+#include "Exceptions.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace metrivo;
+
+namespace {
+
+// 米 1, 千米 1000, 厘米 0.01, 三 3, 零 0, 无 (NULL factor), 大 1E300, 小 1E-300
+class CalculateTest : public ::testing::Test {
+protected:
+    test::EmptyDataDir dir;
+    db::TDMMain dm{dir.DataDir()};
+    ConversionEngine engine{dm};
+
+    void SetUp() override {
+        engine.Units = {{1, "米", "1"},   {2, "千米", "1000"}, {3, "厘米", "0.01"},
+                        {4, "三", "3"},   {5, "零", "0"},      {6, "无", ""},
+                        {7, "大", "1E300"}, {8, "小", "1E-300"}};
+    }
+    enum { M, KM, CM, THREE, ZERO, NUL, BIG, SMALL };
+};
+
+struct Case {
+    const char *input;
+    int from, to;
+    const char *result;
+};
+
+} // namespace
+
+TEST_F(CalculateTest, ResultTexts) {
+    const Case cases[] = {
+        {"2.5", KM, CM, "250000"},
+        {"1e3", KM, M, "1000000"},
+        {"  12  ", M, M, "12"},
+        {"\t12\r\n", M, M, "12"},
+        {"-1", M, KM, "-0.001"},
+        {"1.50", M, M, "1.5"},
+        {"0.05", CM, KM, "5E-7"},
+        {"1e15", M, M, "1E15"},
+        {"999999999999999", M, M, "999999999999999"},
+        {"1", M, THREE, "0.333333333333333"},
+        {"0", KM, CM, "0"},
+        {"-0", KM, CM, "0"},
+        {".", KM, CM, "0"},
+        {"1e", KM, M, "1000"},
+        {"5", ZERO, M, "0"},
+        {"1,000", M, M, "含有非法字符!"},
+        {"1-2", M, M, "含有非法字符!"},
+        {"12a", M, M, "含有非法字符!"},
+        {"1 2", M, M, "含有非法字符!"},
+        {"", M, M, ""},
+        {"   ", M, M, ""},
+        // empty and invalid input are answered before the units are looked at
+        {"", -1, -1, ""},
+        {"abc", -1, 99, "含有非法字符!"},
+        {"1e5000", M, M, "含有非法字符!"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(engine.Calculate(c.input, c.from, c.to), c.result)
+            << '"' << c.input << "\" " << c.from << " -> " << c.to;
+}
+
+TEST_F(CalculateTest, FailuresRaiseThePlatformErrors) {
+    const auto raises = [&](const char *input, int from, int to, std::string_view cls,
+                            const std::string &message) {
+        try {
+            engine.Calculate(input, from, to);
+            ADD_FAILURE() << input << ": no error";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.ClassName(), cls) << input;
+            EXPECT_EQ(e.Message(), message) << input;
+        }
+    };
+    raises("1", -1, M, "EListError", "List index out of bounds (-1)");
+    raises("1", M, 8, "EListError", "List index out of bounds (8)");
+    raises("1", NUL, M, "EConvertError", "'' is not a valid floating point value");
+    raises("1", M, NUL, "EConvertError", "'' is not a valid floating point value");
+    raises("1", M, ZERO, "EZeroDivide", "Floating point division by zero");
+    raises("0", M, ZERO, "EInvalidOp", "Invalid floating point operation");
+    raises("1e10", BIG, SMALL, "EOverflow", "Floating point overflow");
+    raises("1e4000", BIG, M, "EOverflow", "Floating point overflow");
+}
+
+TEST_F(CalculateTest, FactorsEnterRoundedToFifteenDigits) {
+    // 1/3 stored as a double reads back as 0.333333333333333, and is used in that form.
+    engine.Units.push_back({9, "三分之一", "0.333333333333333"});
+    EXPECT_EQ(engine.Calculate("3", 8, M), "0.999999999999999");
+}
+
+TEST(ConversionEngine, LoadUnitsReplacesUnitsInDatabaseOrder) {
+    test::EmptyDataDir dir;
+    db::TDMMain dm(dir.DataDir());
+    const int length = db::InsertCategory(dm, "长度");
+    const int mass = db::InsertCategory(dm, "质量");
+    const int m = db::InsertUnit(dm, "米", length, 1, true, {});
+    const int km = db::InsertUnit(dm, "千米", length, 1000, false, {});
+    db::InsertUnit(dm, "千克", mass, 1, true, {});
+
+    ConversionEngine engine(dm);
+    engine.LoadUnits(mass);
+    engine.LoadUnits(length);
+    ASSERT_EQ(engine.Units.size(), 2u);
+    EXPECT_EQ(engine.Units[0].Id, m);
+    EXPECT_EQ(engine.Units[1].Id, km);
+    EXPECT_EQ(engine.Units[1].Name, "千米");
+    EXPECT_EQ(engine.Units[1].FactorText, "1000");
+    EXPECT_EQ(engine.Calculate("2.5", 1, 0), "2500");
+
+    engine.LoadUnits(12345);
+    EXPECT_TRUE(engine.Units.empty());
+}
+
+TEST(ConversionEngine, AcceptedKeys) {
+    for (char32_t key : {U'\b', U'-', U'.', U'0', U'5', U'9', U'E', U'e'})
+        EXPECT_TRUE(ConversionEngine::IsAcceptedKey(key)) << static_cast<int>(key);
+    for (char32_t key : {U'+', U',', U' ', U'a', U'x', U'D', U'\x03', U'\x16', U'\x18', U'\r',
+                         U'\t', U'０', U'千', U'/'})
+        EXPECT_FALSE(ConversionEngine::IsAcceptedKey(key)) << static_cast<int>(key);
+}
