@@ -1,0 +1,481 @@
+#include "ProgramDir.h"
+#include "Statements.h"
+#include "TApplication.h"
+#include "TestSupport.h"
+#include "UntMain.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QSettings>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+using namespace metrivo;
+
+namespace {
+
+// Records the URLs the desktop would open.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+void WriteScript(const QString &path, const QString &body) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+}
+
+bool WaitForFile(const QString &path, int ms = 5000) {
+    for (int waited = 0; waited < ms && !QFile::exists(path); waited += 20)
+        QTest::qWait(20);
+    return QFile::exists(path);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    test::EmptyDataDir dir;
+    std::unique_ptr<db::TDMMain> dm;
+    int length = 0, mass = 0;
+    std::vector<std::string> errors; // what reached the application's handler
+
+    void SetUp() override {
+        SetProgramDir(Root());
+        dm = std::make_unique<db::TDMMain>(dir.DataDir());
+        db::DMMain = dm.get();
+        TApplication::Instance()->SetExceptionHook(
+            [this](QObject *, const std::exception &e) { errors.push_back(e.what()); });
+    }
+
+    void TearDown() override {
+        TApplication::Instance()->SetExceptionHook({});
+        db::DMMain = nullptr;
+        SetProgramDir({});
+    }
+
+    QString Root() const { return QString::fromStdString(dir.Root().string()); }
+
+    // 长度: 米 千米 厘米 毫米 英寸 英尺 零 (a unit defined as 0 of another); 质量: 千克 克 市斤
+    void AddStandardCategories() {
+        length = db::InsertCategory(*dm, "长度");
+        for (const auto &[name, factor] : std::vector<std::pair<std::string, double>>{
+                 {"米", 1}, {"千米", 1000}, {"厘米", 0.01}, {"毫米", 0.001},
+                 {"英寸", 0.0254}, {"英尺", 0.3048}, {"零", 0}})
+            db::InsertUnit(*dm, name, length, factor, name == "米", {});
+        mass = db::InsertCategory(*dm, "质量");
+        db::InsertUnit(*dm, "千克", mass, 1, true, {});
+        db::InsertUnit(*dm, "克", mass, 0.001, false, {});
+        db::InsertUnit(*dm, "市斤", mass, 0.5, false, {});
+    }
+
+    std::unique_ptr<TFrmMain> Open() {
+        auto window = std::make_unique<TFrmMain>();
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    template <class T> static T *Find(QWidget *w, const char *name) {
+        T *child = w->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    static QLineEdit *Input(QWidget *w) { return Find<QLineEdit>(w, "FlatEdit1"); }
+    static QLineEdit *Result(QWidget *w) { return Find<QLineEdit>(w, "FlatEdit2"); }
+    static QListWidget *Source(QWidget *w) { return Find<QListWidget>(w, "RzListBoxDw1"); }
+    static QListWidget *Target(QWidget *w) { return Find<QListWidget>(w, "RzListBoxDw2"); }
+    static QComboBox *Categories(QWidget *w) { return Find<QComboBox>(w, "FlatComboBoxLb"); }
+    static QAction *Action(QWidget *w, const char *name) { return Find<QAction>(w, name); }
+
+    static void Click(QListWidget *list, int row) {
+        const QRect rect = list->visualItemRect(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+    static void Type(QWidget *w, const QString &text) {
+        Input(w)->setFocus();
+        QTest::keyClicks(Input(w), text);
+    }
+    // The user picks another category with the keyboard, as from the drop-down.
+    static void PickCategory(QWidget *w, int index) {
+        QComboBox *box = Categories(w);
+        box->setFocus();
+        while (box->currentIndex() != index) {
+            const int before = box->currentIndex();
+            QTest::keyClick(box, index > before ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(box->currentIndex(), before);
+        }
+    }
+    std::optional<db::UnitPair> StoredPair(int category) {
+        return db::SelectUnitPair(*dm, category);
+    }
+    QString StoredCategoryName() const {
+        return QSettings(Root() + "/syscfg.ini", QSettings::IniFormat)
+            .value("Last/LbName", "<none>")
+            .toString();
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, FirstStartShowsFirstCategoryAndFirstUnits) {
+    AddStandardCategories();
+    auto w = Open();
+    EXPECT_EQ(w->windowTitle(), "MetrivoV1.2");
+    EXPECT_EQ(Categories(w.get())->count(), 2);
+    EXPECT_EQ(Categories(w.get())->currentText(), "长度");
+    EXPECT_EQ(w->CurrentLbId, length);
+    EXPECT_EQ(Source(w.get())->count(), 7);
+    EXPECT_EQ(Source(w.get())->currentRow(), 0);
+    EXPECT_EQ(Target(w.get())->currentRow(), 0);
+    EXPECT_EQ(Source(w.get())->item(1)->data(Qt::UserRole).toInt(), w->Engine->Units[1].Id);
+    EXPECT_TRUE(Input(w.get())->text().isEmpty());
+    EXPECT_TRUE(Result(w.get())->text().isEmpty());
+    EXPECT_TRUE(Result(w.get())->isReadOnly());
+    EXPECT_FALSE(Action(w.get(), "Configtools")->isVisible());
+    EXPECT_FALSE(Action(w.get(), "N1")->isVisible());
+    EXPECT_FALSE(Action(w.get(), "N2")->isVisible());
+    EXPECT_EQ(Action(w.get(), "Nxhs")->shortcut(), QKeySequence(Qt::Key_F5));
+    EXPECT_EQ(Action(w.get(), "Jsq")->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(Action(w.get(), "HelpContents1")->shortcut(), QKeySequence(Qt::Key_F1));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, ConvertsOnEveryKeystroke) {
+    AddStandardCategories();
+    auto w = Open();
+    Click(Source(w.get()), 1); // 千米
+    Click(Target(w.get()), 2); // 厘米
+    Type(w.get(), "2");
+    EXPECT_EQ(Result(w.get())->text(), "200000");
+    Type(w.get(), ".5");
+    EXPECT_EQ(Result(w.get())->text(), "250000");
+    Click(Target(w.get()), 0); // a click in a list recomputes too
+    EXPECT_EQ(Result(w.get())->text(), "2500");
+    QTest::keyClick(Target(w.get()), Qt::Key_Down); // and so does the keyboard
+    EXPECT_EQ(Result(w.get())->text(), "2.5");
+    QTest::keyClick(Input(w.get()), Qt::Key_Backspace);
+    QTest::keyClick(Input(w.get()), Qt::Key_Backspace);
+    EXPECT_EQ(Input(w.get())->text(), "2");
+    EXPECT_EQ(Result(w.get())->text(), "2");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, KeyFilterTakesOnlyNumberCharacters) {
+    AddStandardCategories();
+    auto w = Open();
+    Type(w.get(), "a+, x1e3");
+    test::TypeText(Input(w.get()), "千！");
+    EXPECT_EQ(Input(w.get())->text(), "1e3");
+
+    // What an input method commits is filtered as typed text.
+    QInputMethodEvent chinese;
+    chinese.setCommitString("千米");
+    QApplication::sendEvent(Input(w.get()), &chinese);
+    QInputMethodEvent digits;
+    digits.setCommitString("5");
+    QApplication::sendEvent(Input(w.get()), &digits);
+    EXPECT_EQ(Input(w.get())->text(), "1e35");
+
+    // Pasted text is not filtered: the engine judges it.
+    Input(w.get())->clear();
+    QGuiApplication::clipboard()->setText("1,000");
+    QTest::keyClick(Input(w.get()), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Input(w.get())->text(), "1,000");
+    EXPECT_EQ(Result(w.get())->text(), "含有非法字符!");
+}
+
+TEST_F(MainWindowTest, SwapExchangesPositionsAndRecomputesWithoutStoring) {
+    AddStandardCategories();
+    auto w = Open();
+    Click(Source(w.get()), 2); // 厘米
+    Click(Target(w.get()), 5); // 英尺
+    Type(w.get(), "1");
+    EXPECT_EQ(Result(w.get())->text(), "0.0328083989501312");
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_EQ(Source(w.get())->currentRow(), 5);
+    EXPECT_EQ(Target(w.get())->currentRow(), 2);
+    EXPECT_EQ(Result(w.get())->text(), "30.48");
+    EXPECT_EQ(StoredPair(length)->Source, "");
+    EXPECT_EQ(StoredPair(length)->Target, "");
+}
+
+TEST_F(MainWindowTest, ClearCommands) {
+    AddStandardCategories();
+    auto w = Open();
+    Type(w.get(), "12");
+    Action(w.get(), "Jgqk")->trigger();
+    EXPECT_EQ(Input(w.get())->text(), "12");
+    EXPECT_EQ(Result(w.get())->text(), "");
+    Type(w.get(), "3");
+    EXPECT_EQ(Result(w.get())->text(), "123");
+    Action(w.get(), "Srqk")->trigger();
+    EXPECT_EQ(Input(w.get())->text(), "");
+    EXPECT_EQ(Result(w.get())->text(), "");
+}
+
+TEST_F(MainWindowTest, SwitchingCategoryKeepsEachCategorysPair) {
+    AddStandardCategories();
+    auto w = Open();
+    Click(Source(w.get()), 1);
+    Click(Target(w.get()), 2);
+    Type(w.get(), "3");
+    PickCategory(w.get(), 1);
+    EXPECT_EQ(w->CurrentLbId, mass);
+    EXPECT_EQ(StoredPair(length)->Source, "千米");
+    EXPECT_EQ(StoredPair(length)->Target, "厘米");
+    EXPECT_EQ(Source(w.get())->item(0)->text(), "千克");
+    EXPECT_EQ(Source(w.get())->currentRow(), 0);
+    EXPECT_EQ(Target(w.get())->currentRow(), 0);
+    EXPECT_EQ(Result(w.get())->text(), "3");
+
+    Click(Source(w.get()), 2); // 市斤
+    Click(Target(w.get()), 1); // 克
+    EXPECT_EQ(Result(w.get())->text(), "1500");
+    PickCategory(w.get(), 0);
+    EXPECT_EQ(StoredPair(mass)->Source, "市斤");
+    EXPECT_EQ(Source(w.get())->currentItem()->text(), "千米");
+    EXPECT_EQ(Target(w.get())->currentItem()->text(), "厘米");
+    EXPECT_EQ(Result(w.get())->text(), "300000");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, ClosingRemembersCategoryAndPairForTheNextStart) {
+    AddStandardCategories();
+    {
+        auto w = Open();
+        PickCategory(w.get(), 1);
+        Click(Source(w.get()), 1);
+        Click(Target(w.get()), 2);
+        EXPECT_TRUE(w->close());
+        EXPECT_FALSE(w->Engine);
+    }
+    EXPECT_EQ(StoredCategoryName(), "质量");
+    EXPECT_EQ(StoredPair(mass)->Source, "克");
+    EXPECT_EQ(StoredPair(mass)->Target, "市斤");
+
+    auto w = Open();
+    EXPECT_EQ(Categories(w.get())->currentText(), "质量");
+    EXPECT_EQ(w->CurrentLbId, mass);
+    EXPECT_EQ(Source(w.get())->currentItem()->text(), "克");
+    EXPECT_EQ(Target(w.get())->currentItem()->text(), "市斤");
+}
+
+TEST_F(MainWindowTest, RememberedNamesMatchIgnoringCaseAndFallBackToTheFirst) {
+    const int a = db::InsertCategory(*dm, "abc");
+    db::InsertUnit(*dm, "Base", a, 1, true, {});
+    db::InsertUnit(*dm, "Mm", a, 2, false, {});
+    db::InsertUnit(*dm, "mm", a, 3, false, {});
+    const int b = db::InsertCategory(*dm, "ABC");
+    db::InsertUnit(*dm, "X", b, 1, true, {});
+    db::UpdateUnitPair(*dm, a, "MM", "已删除的单位");
+    {
+        QSettings settings(Root() + "/syscfg.ini", QSettings::IniFormat);
+        settings.setValue("Last/LbName", "Abc");
+    }
+    auto w = Open();
+    EXPECT_EQ(w->CurrentLbId, a); // the first of two names equal but for case
+    EXPECT_EQ(Source(w.get())->currentRow(), 1);
+    EXPECT_EQ(Target(w.get())->currentRow(), 0);
+    w->close();
+
+    QSettings(Root() + "/syscfg.ini", QSettings::IniFormat).setValue("Last/LbName", "不存在");
+    auto again = Open();
+    EXPECT_EQ(again->CurrentLbId, a);
+}
+
+TEST_F(MainWindowTest, EmptyDatabaseNeverFails) {
+    auto w = Open();
+    EXPECT_EQ(Categories(w.get())->count(), 0);
+    EXPECT_EQ(w->CurrentLbId, -1);
+    Type(w.get(), "5");
+    EXPECT_EQ(Result(w.get())->text(), "");
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(StoredCategoryName(), "");
+}
+
+TEST_F(MainWindowTest, CategoryWithoutUnitsNeverFails) {
+    AddStandardCategories();
+    const int bare = db::InsertCategory(*dm, "空类别");
+    db::UpdateUnitPair(*dm, bare, "甲", "乙");
+    auto w = Open();
+    Click(Source(w.get()), 1);
+    PickCategory(w.get(), 2);
+    EXPECT_EQ(Source(w.get())->count(), 0);
+    Type(w.get(), "5");
+    EXPECT_EQ(Result(w.get())->text(), "");
+    Type(w.get(), "x-");
+    EXPECT_EQ(Result(w.get())->text(), "含有非法字符!");
+    QTest::keyClick(w.get(), Qt::Key_F5);
+    PickCategory(w.get(), 0);
+    EXPECT_EQ(Source(w.get())->currentItem()->text(), "千米");
+    PickCategory(w.get(), 2);
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(StoredPair(bare)->Source, "甲"); // nothing selected: nothing overwritten
+    EXPECT_EQ(StoredCategoryName(), "空类别");
+}
+
+TEST_F(MainWindowTest, EngineErrorReachesTheHandlerAndKeepsTheResult) {
+    AddStandardCategories();
+    auto w = Open();
+    Type(w.get(), "1");
+    EXPECT_EQ(Result(w.get())->text(), "1");
+    Click(Target(w.get()), 6); // 零: a target factor of 0
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Floating point division by zero");
+    EXPECT_EQ(Result(w.get())->text(), "1");
+    Type(w.get(), "2");
+    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_EQ(Result(w.get())->text(), "1");
+    EXPECT_TRUE(w->isVisible());
+}
+
+TEST_F(MainWindowTest, ClipboardCommandsActOnTheFocusedBox) {
+    AddStandardCategories();
+    auto w = Open();
+    Type(w.get(), "12.5");
+    Action(w.get(), "EditSelectAll1")->trigger();
+    Action(w.get(), "EditCut1")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "12.5");
+    EXPECT_EQ(Input(w.get())->text(), "");
+    Action(w.get(), "EditPaste1")->trigger();
+    EXPECT_EQ(Input(w.get())->text(), "12.5");
+    EXPECT_EQ(Result(w.get())->text(), "12.5");
+
+    // On the read-only result box only copy and select all have an effect.
+    Result(w.get())->setFocus();
+    QGuiApplication::clipboard()->setText("7");
+    Action(w.get(), "EditSelectAll1")->trigger();
+    Action(w.get(), "EditCut1")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "7");
+    Action(w.get(), "EditPaste1")->trigger();
+    EXPECT_EQ(Result(w.get())->text(), "12.5");
+    Action(w.get(), "EditCopy1")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "12.5");
+
+    // With a list focused there is no edit box to act on.
+    Source(w.get())->setFocus();
+    Action(w.get(), "EditPaste1")->trigger();
+    EXPECT_EQ(Input(w.get())->text(), "12.5");
+}
+
+TEST_F(MainWindowTest, ToolsMenuStartsTheToolsBesideTheProgram) {
+    AddStandardCategories();
+    QDir(Root()).mkpath("Tools");
+    WriteScript(Root() + "/Tools/TempTool", "touch \"$(dirname \"$0\")/../temptool-started\"");
+    auto w = Open();
+    Action(w.get(), "WD")->trigger();
+    EXPECT_TRUE(WaitForFile(Root() + "/temptool-started"));
+    Action(w.get(), "Jedx")->trigger(); // not installed: nothing happens
+    QTest::qWait(100);
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, HelpOpensTheHelpFileBesideTheProgram) {
+    AddStandardCategories();
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    auto w = Open();
+    Action(w.get(), "HelpContents1")->trigger(); // no HELP.TXT: nothing happens
+    EXPECT_TRUE(recorder.opened.isEmpty());
+    QFile help(Root() + "/HELP.TXT");
+    ASSERT_TRUE(help.open(QIODevice::WriteOnly));
+    help.close();
+    QTest::keyClick(w.get(), Qt::Key_F1);
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(recorder.opened.size(), 1);
+    EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(Root() + "/HELP.TXT"));
+}
+
+TEST_F(MainWindowTest, CalculatorIsTheFirstOneOnTheSearchPath) {
+    AddStandardCategories();
+    const QByteArray path = qgetenv("PATH");
+    QDir(Root()).mkpath("bin");
+    auto w = Open();
+    qputenv("PATH", (Root() + "/bin").toUtf8());
+    QTest::keyClick(w.get(), Qt::Key_F9); // none installed: nothing happens
+    WriteScript(Root() + "/bin/xcalc", ": > \"" + Root() + "/xcalc-started\"");
+    WriteScript(Root() + "/bin/galculator", ": > \"" + Root() + "/galculator-started\"");
+    QTest::keyClick(w.get(), Qt::Key_F9);
+    qputenv("PATH", path);
+    EXPECT_TRUE(WaitForFile(Root() + "/galculator-started"));
+    EXPECT_FALSE(QFile::exists(Root() + "/xcalc-started"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, DesktopShortcutIsWrittenIntoTheUsersDesktopFolder) {
+    AddStandardCategories();
+    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", Root().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (Root() + "/.config").toUtf8());
+    QDir(Root()).mkpath("Desktop");
+    {
+        QFile old(Root() + "/Desktop/Metrivo.desktop");
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old shortcut");
+    }
+    auto w = Open();
+    w->CreateDesktopShortcut();
+    qputenv("HOME", home);
+    qputenv("XDG_CONFIG_HOME", config);
+
+    QFile entry(Root() + "/Desktop/Metrivo.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(entry.readAll());
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Exec=\"" + QCoreApplication::applicationFilePath() + "\"\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains("Path=" + QCoreApplication::applicationDirPath() + "\n"));
+    EXPECT_TRUE(entry.permissions() & QFile::ExeOwner);
+}
+
+// The program itself: "/add" as the first argument, in any letter case, makes the shortcut
+// and the program opens as usual; anywhere else it does not.
+TEST(ConvDeskProgram, AddArgumentPutsAShortcutOnTheDesktop) {
+    for (const auto &[args, expected] : std::vector<std::pair<QStringList, bool>>{
+             {{"/ADD"}, true}, {{"/aDd"}, true}, {{"x", "/add"}, false}}) {
+        QTemporaryDir tree;
+        const QString root = tree.path();
+        QDir(root).mkpath("data");
+        QDir(root).mkpath("home/Desktop");
+        const QString stage = QString::fromStdString(test::StageDir().string());
+        ASSERT_TRUE(QFile::copy(stage + "/ConvDesk", root + "/ConvDesk"));
+        ASSERT_TRUE(QFile::copy(stage + "/data/Units.db", root + "/data/Units.db"));
+
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root + "/home");
+        env.insert("XDG_CONFIG_HOME", root + "/home/.config");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(env);
+        program.start(root + "/ConvDesk", args);
+        ASSERT_TRUE(program.waitForStarted());
+        // The window's creation writes nothing else: wait until the shortcut appears, or
+        // for the expected-absent case, until the program has been up for a while.
+        const QString shortcut = root + "/home/Desktop/Metrivo.desktop";
+        const bool appeared = WaitForFile(shortcut, expected ? 15000 : 5000);
+        EXPECT_EQ(program.state(), QProcess::Running) << args.join(' ').toStdString();
+        program.kill();
+        program.waitForFinished();
+        EXPECT_EQ(appeared, expected) << args.join(' ').toStdString();
+    }
+}
+
+#include "MainWindowTest.moc"
