@@ -11,12 +11,16 @@ namespace metrivo::catalogue {
 
 struct UnitDef {
     std::string Name;
-    std::string Definition; // the number as written: "1000", "1/3", "0.45359237"
+    std::string Definition; // the number as written: "1000", "1/3", "0.45359237", "π/180"
     std::string Reference;  // the unit it is defined against (itself for the base unit)
     std::string Source;
     std::string Notes;
     int Line = 0;
-    double Factor = 0; // base units per one of this unit, from the chain of definitions
+    // Base units per one of this unit: the double nearest to the exact product of the
+    // definitions along the reference chain.
+    double Factor = 0;
+    // That exact product in lowest terms, e.g. "201168/125", "π/180", "1".
+    std::string Exact;
 };
 
 struct Category {
@@ -26,18 +30,29 @@ struct Category {
 };
 
 struct Catalogue {
-    std::string Version; // the data-version row's text
+    std::string Version; // the data-version row's text (a date, YYYY-MM-DD)
     std::vector<Category> Categories;
 };
 
-// A catalogue that breaks a rule; what() names the line.
+// A catalogue that breaks a rule; what() is "line N: <message>".
 class CatalogueError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    CatalogueError(int line, const std::string &message);
+    // The line at fault; 0 when the error is not tied to one line.
+    int Line() const { return line_; }
+
+private:
+    int line_ = 0;
 };
 
-// Parses the text and computes every unit's base factor. Throws CatalogueError on the
-// first broken rule.
+// Parses the text and computes every unit's base factor in exact rational arithmetic
+// (symbolic in π where a definition uses it). Throws CatalogueError on the first broken
+// rule: a malformed line, a name that is empty, longer than 50 GBK bytes or repeated in
+// its category (or a repeated category), a category without a base unit, a reference to
+// an unknown unit or to a unit of another category, a definition cycle, a zero or
+// negative definition, a factor outside the range of a normal double, or a missing or
+// malformed version line.
 Catalogue ParseCatalogue(std::string_view text);
 
 } // namespace metrivo::catalogue

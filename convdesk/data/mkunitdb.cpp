@@ -52,6 +52,9 @@ int main(int argc, char **argv) {
         db::CreateUnitDatabase(building, db::TablePassword());
         {
             db::TDMMain dm(buildDir);
+            // A scratch file until it is moved into place: no need to wait for the disk
+            // after each of the thousand-odd statements.
+            dm.Database().Execute("PRAGMA synchronous = OFF");
             WriteCatalogue(dm, catalogue);
             // Ship one self-contained file; the program turns WAL on when it opens it.
             dm.Database().Execute("PRAGMA journal_mode = DELETE");
