@@ -77,7 +77,7 @@ std::optional<long double> ScanNumber(std::string_view s, bool strict) {
 
 } // namespace
 
-std::string GeneralNumberText(long double value) {
+std::string GeneralNumberText(double value) {
     if (std::isnan(value))
         return "NAN";
     if (std::isinf(value))

@@ -13,7 +13,7 @@ namespace metrivo {
 // plain for 0.0001 <= |v| < 1E15, "0" for zero (either sign), otherwise scientific
 // ("1E-5", "2.5E20", "-1.5E15"). NaN and infinities give "NAN", "INF", "-INF"; callers
 // that must not show them check first.
-std::string GeneralNumberText(long double value);
+std::string GeneralNumberText(double value);
 
 // Removes leading and trailing characters of code 32 or below.
 std::string_view TrimControl(std::string_view text);

@@ -10,7 +10,7 @@
 using namespace metrivo;
 
 struct TextCase {
-    long double value;
+    double value;
     const char *text;
 };
 
@@ -20,7 +20,7 @@ class GeneralNumberTextTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(GeneralNumberTextTest, Renders) {
     EXPECT_EQ(GeneralNumberText(GetParam().value), GetParam().text)
-        << "value " << static_cast<double>(GetParam().value);
+        << "value " << GetParam().value;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{1234567890123456.0L, "1.23456789012346E15"},
         TextCase{999999999999999.5L, "1E15"}, TextCase{0.99999999999999995L, "1"},
         TextCase{10000.0L / 15, "666.666666666667"}, TextCase{123456789012345.6L, "123456789012346"},
-        TextCase{std::numeric_limits<long double>::infinity(), "INF"}));
+        TextCase{std::numeric_limits<double>::infinity(), "INF"}));
 
 TEST(NumberText, DoesNotDependOnTheLocale) {
     const char *old = std::setlocale(LC_NUMERIC, nullptr);
