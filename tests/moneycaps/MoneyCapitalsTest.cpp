@@ -1,0 +1,333 @@
+#include "MoneyCapitals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+#include <string>
+
+using namespace metrivo;
+
+namespace {
+
+struct Case {
+    double amount;
+    const char *capitals;
+};
+
+template <std::size_t N> void ExpectAll(const Case (&cases)[N]) {
+    for (const Case &c : cases) {
+        const std::string got = AmountToCapitals(c.amount);
+        EXPECT_EQ(got, c.capitals) << "amount " << c.amount << " gave " << got;
+    }
+}
+
+} // namespace
+
+TEST(AmountToCapitals, AmountsAsCustomaryOnBills) {
+    const Case cases[] = {
+        {5, "伍元整"},
+        {12, "壹拾贰元整"},
+        {5.5, "伍元伍角"},
+        {0.5, "伍角"},
+        {0.1, "壹角"},
+        {0.05, "伍分"},
+        {1.05, "壹元零伍分"},
+        {10.05, "壹拾元零伍分"},
+        {100.5, "壹佰元伍角"},
+        {200.30, "贰佰元叁角"},
+        {2000.03, "贰仟元零叁分"},
+        {3.14, "叁元壹角肆分"},
+        {101, "壹佰零壹元整"},
+        {110, "壹佰壹拾元整"},
+        {1001, "壹仟零壹元整"},
+        {10010, "壹万零壹拾元整"},
+        {10100, "壹万零壹佰元整"},
+        {100001, "壹拾万零壹元整"},
+        {1000000, "壹佰万元整"},
+        {1010101, "壹佰零壹万零壹佰零壹元整"},
+        {60036000, "陆仟零叁万陆仟元整"},
+        {7000000.07, "柒佰万元零柒分"},
+        {100050000, "壹亿零伍万元整"},
+        {123456789.12, "壹亿贰仟叁佰肆拾伍万陆仟柒佰捌拾玖元壹角贰分"},
+        {1000000010000, "壹万亿零壹万元整"},
+        {9999999999999.99, "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+        {-5, "负伍元整"},
+        {-0.05, "负伍分"},
+        {0.125, "壹角叁分"},
+    };
+    ExpectAll(cases);
+}
+
+// Runs of zeros inside a group leave one 零; zeros up to a group's unit leave none.
+TEST(AmountToCapitals, ZerosInsideAndAcrossGroups) {
+    const Case cases[] = {
+        {10, "壹拾元整"},
+        {10000, "壹万元整"},
+        {100000, "壹拾万元整"},
+        {1000001, "壹佰万零壹元整"},
+        {10000100, "壹仟万零壹佰元整"},
+        {10000000.10, "壹仟万元壹角"},
+        {1010000000, "壹拾亿壹仟万元整"},
+        {100010001, "壹亿零壹万零壹元整"},
+        {20000000000.01, "贰佰亿元零壹分"},
+        {1000100000000, "壹万零壹亿元整"},
+    };
+    ExpectAll(cases);
+}
+
+// A 万 group of four zeros under a non-zero 亿 group is left out; one 零 stands for it
+// before a following non-zero group.
+TEST(AmountToCapitals, EmptyWanGroupUnderYi) {
+    const Case cases[] = {
+        {100000000, "壹亿元整"},
+        {100005000, "壹亿零伍仟元整"},
+        {100000001, "壹亿零壹元整"},
+        {100000000.05, "壹亿元零伍分"},
+        {300000000.5, "叁亿元伍角"},
+        {1000000000000, "壹万亿元整"},
+        {1000000010000, "壹万亿零壹万元整"},
+        {9000000000000.09, "玖万亿元零玖分"},
+    };
+    ExpectAll(cases);
+}
+
+// 整 follows every amount whose rounded cents are 00, however it was typed.
+TEST(AmountToCapitals, WholeAfterRoundedYuan) {
+    const Case cases[] = {
+        {5.00, "伍元整"},  {4.999, "伍元整"},  {1.005, "壹元整"},
+        {1.001, "壹元整"}, {0.999, "壹元整"},  {99999.996, "壹拾万元整"},
+        {5.5, "伍元伍角"}, {5.50, "伍元伍角"}, {1.05, "壹元零伍分"},
+    };
+    ExpectAll(cases);
+}
+
+TEST(AmountToCapitals, ZeroAmountsAreWrittenZeroYuan) {
+    const Case cases[] = {
+        {0, "零元整"},      {-0.0, "零元整"},
+        {0.001, "零元整"},  {-0.001, "零元整"},
+        {0.0049, "零元整"}, {std::numeric_limits<double>::denorm_min(), "零元整"},
+    };
+    ExpectAll(cases);
+}
+
+// The cents follow the 18-digit decimal form of the double, not its exact binary value.
+TEST(AmountToCapitals, RoundingAtTheHalfCent) {
+    const Case cases[] = {
+        {0.125, "壹角叁分"},                  // exact tie rounds up
+        {0.135, "壹角肆分"},                  // held slightly above
+        {2.675, "贰元陆角柒分"},              // held as 2.67499999999999982...
+        {1.115, "壹元壹角壹分"},              // held as 1.11499999999999999...
+        {0.995, "壹元整"},                    // 0.994999999999999995559 -> 0.995 at 17 decimals
+        {std::nextafter(0.005, 0.0), "壹分"}, // 0.00499999999999999924 -> 0.005 at 17 decimals
+        {0.005, "壹分"},
+        {9.995, "玖元玖角玖分"}, // 9.99499999999999922 at 18 digits
+        {9999999999999.995, "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+        {-0.005, "负壹分"},
+        {-2.675, "负贰元陆角柒分"},
+        {-123.456, "负壹佰贰拾叁元肆角陆分"},
+    };
+    ExpectAll(cases);
+}
+
+TEST(FixedPointText, SixteenPositionsRightAligned) {
+    const struct {
+        double amount;
+        const char *text;
+    } cases[] = {
+        {1234.5, "         1234.50"},
+        {0, "            0.00"},
+        {-0.05, "            0.05"},
+        {0.995, "            1.00"},
+        {9999999999999.99, "9999999999999.99"},
+        {99999.996, "       100000.00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FixedPointText(c.amount), c.text) << c.amount;
+}
+
+TEST(AmountToCapitals, RefusesMoreThanThirteenIntegerDigits) {
+    const double refused[] = {
+        1e13,
+        -1e13,
+        9999999999999.996, // rounds up to 10000000000000.00
+        -9999999999999.996,
+        1e300,
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
+        std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (double amount : refused) {
+        try {
+            AmountToCapitals(amount);
+            ADD_FAILURE() << "accepted " << amount;
+        } catch (const EAmountTooLarge &e) {
+            EXPECT_EQ(e.ClassName(), "EAmountTooLarge");
+            EXPECT_NE(std::string(e.what()).find("9999999999999.99"), std::string::npos);
+        }
+    }
+}
+
+namespace {
+
+const std::u32string kDigits = U"零壹贰叁肆伍陆柒捌玖";
+
+std::u32string Decode(const std::string &utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out += b;
+            ++i;
+        } else {
+            EXPECT_EQ(b & 0xF0, 0xE0) << "not a three-byte character";
+            out +=
+                char32_t(((b & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F));
+            i += 3;
+        }
+    }
+    return out;
+}
+
+// Reads capitals back into cents, independently of how they were written: digits are
+// multiplied by the place unit that follows them; 万 and 亿 close a group. Returns
+// nothing for a text that does not read as an amount.
+std::optional<long long> ReadCapitals(const std::u32string &s) {
+    std::size_t i = 0;
+    const bool negative = !s.empty() && s[0] == U'负';
+    if (negative)
+        ++i;
+    long long yi = 0, wan = 0, group = 0, cents = 0;
+    int digit = -1;
+    bool yuan = false;
+    for (; i < s.size(); ++i) {
+        const char32_t ch = s[i];
+        const auto d = kDigits.find(ch);
+        if (ch == U'零') {
+            if (digit >= 0)
+                return std::nullopt;
+        } else if (d != std::u32string::npos) {
+            if (digit >= 0)
+                return std::nullopt;
+            digit = static_cast<int>(d);
+        } else if (ch == U'拾' || ch == U'佰' || ch == U'仟') {
+            if (digit < 0)
+                return std::nullopt;
+            group += digit * (ch == U'拾' ? 10 : ch == U'佰' ? 100 : 1000);
+            digit = -1;
+        } else if (ch == U'万') {
+            group += std::max(digit, 0);
+            wan = group;
+            group = 0;
+            digit = -1;
+        } else if (ch == U'亿') {
+            yi = wan * 10000 + group + std::max(digit, 0);
+            wan = group = 0;
+            digit = -1;
+        } else if (ch == U'元') {
+            group = (yi * 10000 + wan) * 10000 + group + std::max(digit, 0);
+            yuan = true;
+            digit = -1;
+        } else if (ch == U'角' || ch == U'分') {
+            if (digit < 0)
+                return std::nullopt;
+            cents += digit * (ch == U'角' ? 10 : 1);
+            digit = -1;
+        } else if (ch == U'整') {
+            if (i + 1 != s.size())
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digit >= 0)
+        return std::nullopt;
+    const long long total = (yuan ? group * 100 : 0) + cents;
+    return negative ? -total : total;
+}
+
+// The invariants every result keeps, whatever the amount.
+void ExpectWellFormed(const std::u32string &s, const std::string &context) {
+    static const std::u32string allowed = U"负零壹贰叁肆伍陆柒捌玖拾佰仟万亿元角分整";
+    ASSERT_FALSE(s.empty()) << context;
+    for (char32_t ch : s)
+        ASSERT_NE(allowed.find(ch), std::u32string::npos) << context;
+    EXPECT_EQ(s.find(U"零零"), std::u32string::npos) << context;
+    EXPECT_NE(s.back(), U'零') << context;
+    EXPECT_EQ(s.find(U'负', 1), std::u32string::npos) << context;
+    EXPECT_NE(s.find_first_of(U"元角分"), std::u32string::npos) << context;
+    EXPECT_EQ(s.find(U"亿万"), std::u32string::npos) << context;
+}
+
+} // namespace
+
+// Random amounts typed with two decimals: the capitals read back to the same cents, 整
+// exactly when the cents are 00, 负 exactly for a negative non-zero amount.
+TEST(AmountToCapitalsFuzz, TypedCentAmountsReadBack) {
+    std::mt19937_64 rng(20240611);
+    for (int n = 0; n < 50000; ++n) {
+        const int places = std::uniform_int_distribution<int>(0, 15)(rng);
+        long long cents = 0;
+        for (int k = 0; k < places; ++k) {
+            // Zeros are common so that runs of skipped places are common too.
+            const int d = std::uniform_int_distribution<int>(0, 3)(rng) == 0
+                              ? 0
+                              : std::uniform_int_distribution<int>(0, 9)(rng);
+            cents = cents * 10 + d;
+        }
+        const bool negative = rng() & 1;
+        const std::string typed = (negative ? "-" : "") + std::to_string(cents / 100) + "." +
+                                  char('0' + cents / 10 % 10) + char('0' + cents % 10);
+        double amount = 0;
+        std::from_chars(typed.data(), typed.data() + typed.size(), amount);
+
+        const std::u32string s = Decode(AmountToCapitals(amount));
+        ExpectWellFormed(s, typed);
+        const auto read = ReadCapitals(s);
+        ASSERT_TRUE(read.has_value()) << typed;
+        EXPECT_EQ(*read, negative ? -cents : cents) << typed;
+        EXPECT_EQ(s.back() == U'整', cents % 100 == 0) << typed;
+        EXPECT_EQ(s.front() == U'负', negative && cents != 0) << typed;
+        if (HasFailure())
+            return;
+    }
+}
+
+// Random doubles of every magnitude up to the limit: well-formed capitals that read back
+// to the fixed-point text, which lies within half a cent of the amount.
+TEST(AmountToCapitalsFuzz, ArbitraryDoublesStayWellFormed) {
+    std::mt19937_64 rng(7130);
+    for (int n = 0; n < 50000; ++n) {
+        const double magnitude =
+            std::pow(10.0, std::uniform_real_distribution<double>(-4, 13)(rng));
+        const double amount =
+            (rng() & 1 ? -1 : 1) * std::uniform_real_distribution<double>(0, magnitude)(rng);
+        std::string text;
+        try {
+            text = FixedPointText(amount);
+        } catch (const EAmountTooLarge &) {
+            EXPECT_GE(std::fabs(amount), 9999999999999.995) << amount;
+            continue;
+        }
+        long long cents = 0;
+        for (char c : text)
+            if (c >= '0' && c <= '9')
+                cents = cents * 10 + (c - '0');
+        // Half a cent, and the little the 18-digit step may add.
+        EXPECT_LE(std::fabs(std::fabs(static_cast<long double>(amount)) * 100 - cents), 0.51L)
+            << amount;
+
+        const std::u32string s = Decode(AmountToCapitals(amount));
+        ExpectWellFormed(s, text);
+        const auto read = ReadCapitals(s);
+        ASSERT_TRUE(read.has_value()) << amount;
+        EXPECT_EQ(*read, amount < 0 ? -cents : cents) << amount;
+        if (HasFailure())
+            return;
+    }
+}

@@ -1,0 +1,169 @@
+#include "UnitJe.h"
+#include "Product.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QInputMethodEvent>
+#include <QProcess>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace metrivo;
+
+namespace {
+
+// Records the addresses handed to the desktop instead of starting a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl &url) { opened << url; }
+};
+
+class MoneyCapsWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kApplicationTitle));
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // A click as the user makes it, so that an escaping error reaches the application.
+    void Convert() { QTest::mouseClick(form.BitBtn1, Qt::LeftButton); }
+
+    TForm1 form;
+};
+
+TEST_F(MoneyCapsWindow, ButtonWritesTheCapitals) {
+    const struct {
+        const char *amount;
+        const char *capitals;
+    } cases[] = {
+        {"0.00", "零元整"}, // the initial text
+        {"1234.5", "壹仟贰佰叁拾肆元伍角"},
+        {" -5 ", "负伍元整"},
+        {"-0", "零元整"},
+        {"1e3", "壹仟元整"},
+        {"4.999", "伍元整"},
+        {"100005000", "壹亿零伍仟元整"},
+        {"9999999999999.99", "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+    };
+    for (const auto &c : cases) {
+        form.Edit1->setText(QString::fromUtf8(c.amount));
+        Convert();
+        EXPECT_EQ(form.Edit2->text(), QString::fromUtf8(c.capitals)) << c.amount;
+    }
+}
+
+TEST_F(MoneyCapsWindow, EmptyAmountLeavesTheResult) {
+    form.Edit2->setText(QStringLiteral("伍元整"));
+    form.Edit1->clear();
+    Convert();
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整"));
+}
+
+TEST_F(MoneyCapsWindow, TextThatIsNotANumberShowsTheStandardErrorBox) {
+    for (const char *typed : {"1-2", "-", "1.2.3", "--5", "1,000", "５"}) {
+        form.Edit1->setText(QString::fromUtf8(typed));
+        form.Edit2->setText(QStringLiteral("伍元整"));
+        const auto box = test::CloseNextMessageBox();
+        Convert();
+        ASSERT_TRUE(box->shown) << typed;
+        EXPECT_EQ(box->title, QStringLiteral("Metrivo--金额大写转换工具 V1.O"));
+        EXPECT_EQ(box->text, QStringLiteral("'%1' is not a valid floating point value.")
+                                 .arg(QString::fromUtf8(typed)));
+        EXPECT_EQ(box->icon, QMessageBox::Critical);
+        EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整")) << typed;
+    }
+    form.Edit1->setText(QStringLiteral("12"));
+    Convert();
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("壹拾贰元整"));
+}
+
+// More than 13 integer digits (after rounding), or beyond the double range: refused with
+// a message naming the largest amount; the result keeps its text.
+TEST_F(MoneyCapsWindow, TooLargeAmountIsRefused) {
+    for (const char *typed : {"10000000000000", "9999999999999.996", "-1e20", "1e400"}) {
+        form.Edit1->setText(QString::fromUtf8(typed));
+        form.Edit2->setText(QStringLiteral("伍元整"));
+        form.BitBtn1->setFocus();
+        const auto box = test::CloseNextMessageBox();
+        Convert();
+        ASSERT_TRUE(box->shown) << typed;
+        EXPECT_EQ(box->title, QStringLiteral("错误"));
+        EXPECT_TRUE(box->text.contains(QStringLiteral("9999999999999.99"))) << typed;
+        EXPECT_EQ(box->icon, QMessageBox::Warning);
+        EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整")) << typed;
+        EXPECT_EQ(form.focusWidget(), form.Edit1); // focus on reactivation
+    }
+}
+
+TEST_F(MoneyCapsWindow, KeyFilterOnTheAmountOnly) {
+    form.Edit1->clear();
+    form.Edit1->setFocus();
+    QTest::keyClicks(form.Edit1, "a1b-2.c3 x!E");
+    EXPECT_EQ(form.Edit1->text(), "1-2.3");
+    QTest::keyClick(form.Edit1, Qt::Key_Backspace);
+    EXPECT_EQ(form.Edit1->text(), "1-2.");
+    test::TypeText(form.Edit1, QStringLiteral("元４"));
+    EXPECT_EQ(form.Edit1->text(), "1-2.");
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("4元5"));
+    QApplication::sendEvent(form.Edit1, &commit);
+    EXPECT_EQ(form.Edit1->text(), "1-2.45");
+
+    // Paste is not filtered; the paste shortcut still works.
+    QApplication::clipboard()->setText(QStringLiteral("12abc"));
+    form.Edit1->clear();
+    QTest::keyClick(form.Edit1, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(form.Edit1->text(), "12abc");
+
+    // The result field is a plain editable field.
+    form.Edit2->clear();
+    form.Edit2->setFocus();
+    test::TypeText(form.Edit2, QStringLiteral("a元"));
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("a元"));
+}
+
+TEST_F(MoneyCapsWindow, LinkOpensTheProductPage) {
+    UrlCatcher catcher;
+    EXPECT_EQ(form.Label1->text(), QString::fromUtf8(kProductUrl));
+    QTest::mouseClick(form.Label1, Qt::LeftButton);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened.front(), QUrl(QString::fromUtf8(kProductUrl)));
+}
+
+// At its smallest the window still shows every caption whole (CJK fonts are wide).
+TEST_F(MoneyCapsWindow, NothingIsClippedAtTheSmallestSize) {
+    form.resize(form.minimumSize());
+    form.layout()->activate();
+    const auto widgets = form.findChildren<QWidget *>();
+    for (const QWidget *w : widgets) {
+        if (!qobject_cast<const QLabel *>(w) && !qobject_cast<const QAbstractButton *>(w))
+            continue;
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+    }
+}
+
+// The staged program, as ConvDesk's Tools menu starts it, comes up and keeps running.
+TEST(MoneyCapsProgram, StagedProgramStarts) {
+    QProcess program;
+    program.setProgram(QString::fromStdString((test::StageDir() / "Tools" / "MoneyCaps").string()));
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished();
+}
+
+} // namespace
+
+#include "UnitJeTest.moc"

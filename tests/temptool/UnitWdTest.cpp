@@ -1,0 +1,209 @@
+#include "UnitWd.h"
+#include "Product.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QInputMethodEvent>
+#include <QProcess>
+#include <QStyleOptionButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace metrivo;
+
+namespace {
+
+// Records the addresses handed to the desktop instead of starting a browser.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
+    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl &url) { opened << url; }
+};
+
+class TempToolWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kApplicationTitle));
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    // A click as the user makes it, so that an escaping error reaches the application.
+    void Convert() { QTest::mouseClick(form.BitBtn1, Qt::LeftButton); }
+
+    void ChooseDirection(bool fahrenheitToCelsius) {
+        (fahrenheitToCelsius ? form.RadioButton2 : form.RadioButton1)->setChecked(true);
+    }
+
+    static void ClickRadio(QRadioButton *button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect indicator =
+            button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        QTest::mouseClick(button, Qt::LeftButton, {}, indicator.center());
+    }
+
+    TForm1 form;
+};
+
+TEST_F(TempToolWindow, AtStartTheButtonWrites32) {
+    EXPECT_EQ(form.Edit2->text(), "");
+    Convert();
+    EXPECT_EQ(form.Edit1->text(), "0");
+    EXPECT_EQ(form.Edit2->text(), "32");
+}
+
+// Only the chosen direction decides which field is read; the other is overwritten.
+TEST_F(TempToolWindow, ConvertsFromTheChosenSideOnly) {
+    const struct {
+        bool fahrenheitToCelsius;
+        const char *edit1, *edit2;
+        const char *after1, *after2;
+    } cases[] = {
+        {false, "37", "1000", "37", "98.6"},
+        {false, " -40 ", "x", " -40 ", "-40"},
+        {false, "2.5E3", "", "2.5E3", "4532"},
+        {true, "5", "98.6", "37", "98.6"},
+        {true, "0", "1E3", "537.777777777778", "1E3"},
+        {true, "12", "", "12", ""},  // empty source: nothing happens
+        {false, "", "50", "", "50"}, // likewise
+    };
+    for (const auto &c : cases) {
+        ChooseDirection(c.fahrenheitToCelsius);
+        form.Edit1->setText(QString::fromUtf8(c.edit1));
+        form.Edit2->setText(QString::fromUtf8(c.edit2));
+        Convert();
+        EXPECT_EQ(form.Edit1->text(), QString::fromUtf8(c.after1)) << c.edit1 << " | " << c.edit2;
+        EXPECT_EQ(form.Edit2->text(), QString::fromUtf8(c.after2)) << c.edit1 << " | " << c.edit2;
+    }
+}
+
+// Pasted text that is not a number, or a value beyond the double range: the standard error
+// box with the application title, the target keeps its text, the program goes on.
+TEST_F(TempToolWindow, ErrorsShowTheStandardBoxAndKeepTheTarget) {
+    const struct {
+        bool fahrenheitToCelsius;
+        const char *source;
+        const char *message;
+    } cases[] = {
+        {false, "1-2", "'1-2' is not a valid floating point value."},
+        {false, "-", "'-' is not a valid floating point value."},
+        {false, "1.2.3", "'1.2.3' is not a valid floating point value."},
+        {true, "--5", "'--5' is not a valid floating point value."},
+        {true, "三十", "'三十' is not a valid floating point value."},
+        {false, "1e308", "Floating point overflow."}, // the result does not fit
+        {true, "1e400", "Floating point overflow."},  // the source does not fit
+    };
+    for (const auto &c : cases) {
+        ChooseDirection(c.fahrenheitToCelsius);
+        QLineEdit *source = c.fahrenheitToCelsius ? form.Edit2 : form.Edit1;
+        QLineEdit *target = c.fahrenheitToCelsius ? form.Edit1 : form.Edit2;
+        source->setText(QString::fromUtf8(c.source));
+        target->setText(QStringLiteral("keep"));
+        const auto box = test::CloseNextMessageBox();
+        Convert();
+        ASSERT_TRUE(box->shown) << c.source;
+        EXPECT_EQ(box->title, QStringLiteral("Metrivo--华氏与摄氏换算 V1.0"));
+        EXPECT_EQ(box->text, QString::fromUtf8(c.message));
+        EXPECT_EQ(box->icon, QMessageBox::Critical);
+        EXPECT_EQ(target->text(), QStringLiteral("keep")) << c.source;
+    }
+    ChooseDirection(false);
+    form.Edit1->setText(QStringLiteral("100"));
+    Convert();
+    EXPECT_EQ(form.Edit2->text(), "212");
+}
+
+TEST_F(TempToolWindow, KeyFilterKeepsDigitsMinusPointAndBackspace) {
+    for (QLineEdit *edit : {form.Edit1, form.Edit2}) {
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClicks(edit, "a1b-2.c3 x!E");
+        EXPECT_EQ(edit->text(), "1-2.3") << edit->objectName().toStdString();
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        EXPECT_EQ(edit->text(), "1-2.");
+        test::TypeText(edit, QStringLiteral("五４"));
+        EXPECT_EQ(edit->text(), "1-2.");
+        // What an input method commits is typed text too.
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("4元5"));
+        QApplication::sendEvent(edit, &commit);
+        EXPECT_EQ(edit->text(), "1-2.45");
+    }
+}
+
+// Paste is not filtered, and the filter does not swallow the paste shortcut.
+TEST_F(TempToolWindow, PasteReachesTheFieldUnfiltered) {
+    QApplication::clipboard()->setText(QStringLiteral("1-2abc"));
+    for (QLineEdit *edit : {form.Edit1, form.Edit2}) {
+        edit->clear();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), "1-2abc") << edit->objectName().toStdString();
+    }
+}
+
+TEST_F(TempToolWindow, DirectionButtonsMoveTheFocusAndSelectTheSource) {
+    form.Edit1->setText(QStringLiteral("25"));
+    form.Edit2->setText(QStringLiteral("77"));
+    form.BitBtn1->setFocus();
+
+    ClickRadio(form.RadioButton2);
+    EXPECT_TRUE(form.RadioButton2->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), form.Edit2);
+    EXPECT_EQ(form.Edit2->selectedText(), "77");
+
+    ClickRadio(form.RadioButton1);
+    EXPECT_TRUE(form.RadioButton1->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
+    EXPECT_EQ(form.Edit1->selectedText(), "25");
+
+    // Choosing a direction does not convert.
+    EXPECT_EQ(form.Edit1->text(), "25");
+    EXPECT_EQ(form.Edit2->text(), "77");
+}
+
+TEST_F(TempToolWindow, LinkOpensTheProductPage) {
+    UrlCatcher catcher;
+    EXPECT_EQ(form.Label3->text(), QString::fromUtf8(kProductUrl));
+    QTest::mouseClick(form.Label3, Qt::LeftButton);
+    ASSERT_EQ(catcher.opened.size(), 1);
+    EXPECT_EQ(catcher.opened.front(), QUrl(QString::fromUtf8(kProductUrl)));
+}
+
+// At its smallest the window still shows every caption whole (CJK fonts are wide).
+TEST_F(TempToolWindow, NothingIsClippedAtTheSmallestSize) {
+    form.resize(form.minimumSize());
+    form.layout()->activate();
+    const auto widgets = form.findChildren<QWidget *>();
+    for (const QWidget *w : widgets) {
+        if (!qobject_cast<const QLabel *>(w) && !qobject_cast<const QAbstractButton *>(w) &&
+            !qobject_cast<const QGroupBox *>(w))
+            continue;
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << w->objectName().toStdString();
+        EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->objectName().toStdString();
+    }
+}
+
+// The staged program, as ConvDesk's Tools menu starts it, comes up and keeps running.
+TEST(TempToolProgram, StagedProgramStarts) {
+    QProcess program;
+    program.setProgram(QString::fromStdString((test::StageDir() / "Tools" / "TempTool").string()));
+    program.start();
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
+    program.kill();
+    program.waitForFinished();
+}
+
+} // namespace
+
+#include "UnitWdTest.moc"
