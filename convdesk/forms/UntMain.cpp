@@ -167,11 +167,12 @@ void TFrmMain::RestoreLastCategory() {
 }
 
 void TFrmMain::LoadUnits(int categoryId) {
-    Engine->LoadUnits(categoryId);
     const QSignalBlocker block1(ui->RzListBoxDw1);
     const QSignalBlocker block2(ui->RzListBoxDw2);
+    // Cleared first, so that lists and engine stay aligned when the loading fails.
     ui->RzListBoxDw1->clear();
     ui->RzListBoxDw2->clear();
+    Engine->LoadUnits(categoryId);
     for (const auto &unit : Engine->Units) {
         for (QListWidget *list : {ui->RzListBoxDw1, ui->RzListBoxDw2}) {
             auto *item = new QListWidgetItem(FromUtf8(unit.Name), list);
@@ -355,7 +356,14 @@ void TFrmMain::FlatEdit1Change() {
 }
 
 void TFrmMain::FlatComboBoxLbChange() {
-    SaveUnitPair(CurrentLbId);
+    try {
+        SaveUnitPair(CurrentLbId);
+    } catch (...) {
+        // The switch did not happen: the box goes back to the category the lists show.
+        const QSignalBlocker blocker(FlatComboBoxLb);
+        FlatComboBoxLb->setCurrentIndex(FlatComboBoxLb->findData(CurrentLbId));
+        throw;
+    }
     CurrentLbId = FlatComboBoxLb->currentData().toInt();
     LoadUnits(CurrentLbId);
     RestoreUnitPair(CurrentLbId);

@@ -347,6 +347,26 @@ TEST_F(MainWindowTest, EngineErrorReachesTheHandlerAndKeepsTheResult) {
     EXPECT_TRUE(w->isVisible());
 }
 
+TEST_F(MainWindowTest, SwitchThatCannotSaveThePairStaysOnTheCategoryShown) {
+    AddStandardCategories();
+    auto w = Open();
+    Click(Source(w.get()), 1);
+    db::TDMMain other(dir.DataDir()); // another running copy holds a write lock
+    other.Database().Execute("BEGIN EXCLUSIVE");
+    Categories(w.get())->setFocus();
+    QTest::keyClick(Categories(w.get()), Qt::Key_Down);
+    other.Database().Execute("COMMIT");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
+    EXPECT_EQ(Categories(w.get())->currentText(), "长度");
+    EXPECT_EQ(w->CurrentLbId, length);
+    EXPECT_EQ(Source(w.get())->currentItem()->text(), "千米");
+
+    PickCategory(w.get(), 1); // once the lock is gone the switch works
+    EXPECT_EQ(w->CurrentLbId, mass);
+    EXPECT_EQ(StoredPair(length)->Source, "千米");
+}
+
 TEST_F(MainWindowTest, ClipboardCommandsActOnTheFocusedBox) {
     AddStandardCategories();
     auto w = Open();
