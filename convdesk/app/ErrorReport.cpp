@@ -17,8 +17,7 @@ struct Translation {
 // is the one the listed order picks.
 constexpr Translation kTranslations[] = {
     {"EDatabaseError", "must have a value", ErrorDisplay::Translated, "字段值不能为空！"},
-    {"EConvertError", "is not a valid date", ErrorDisplay::Translated,
-     "输入的日期或时间不合法！"},
+    {"EConvertError", "is not a valid date", ErrorDisplay::Translated, "输入的日期或时间不合法！"},
     {"EConvertError", "is not a valid integer value", ErrorDisplay::Translated,
      "你输入的不是一个合法的整数！"},
     {"EConvertError", "is not a valid floating point value", ErrorDisplay::Translated,

@@ -16,11 +16,12 @@ namespace metrivo::app {
 
 inline constexpr const char *kApplicationTitle = "Metrivo";
 inline constexpr const char *kDataMissingCaption = "错误";
-inline constexpr const char *kDataMissingText =
-    "数据文件丢失,系统不能被正常启动,请重新安装本软件!";
+inline constexpr const char *kDataMissingText = "数据文件丢失,系统不能被正常启动,请重新安装本软件!";
 
 // LoadDate when it is absent, empty or not a date.
-inline QDate DefaultLoadDate() { return {1990, 1, 1}; }
+inline QDate DefaultLoadDate() {
+    return {1990, 1, 1};
+}
 
 struct StartupOptions {
     // Tells the user that the data files are missing and returns once the box is answered.

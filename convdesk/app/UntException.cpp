@@ -15,7 +15,9 @@ namespace metrivo::app {
 
 TExceptionHandler *ExceptionHandler = nullptr;
 
-QString ErrorLogPath() { return QDir(ProgramDir()).filePath(QStringLiteral("Error.log")); }
+QString ErrorLogPath() {
+    return QDir(ProgramDir()).filePath(QStringLiteral("Error.log"));
+}
 
 void TExceptionHandler::AppException(QObject * /*sender*/, const std::exception &e) {
     const QString message = ExceptionMessage(e);
@@ -29,10 +31,10 @@ void TExceptionHandler::AppException(QObject * /*sender*/, const std::exception 
     // one day's date with the next day's time.
     const QDateTime now = Now();
     const QLocale locale;
-    const std::string record = ErrorRecord(
-        locale.toString(now.date(), QLocale::ShortFormat).toStdString(),
-        locale.toString(now, locale.timeFormat(QLocale::LongFormat)).toStdString(),
-        caption.toStdString(), className.toStdString(), message.toStdString());
+    const std::string record =
+        ErrorRecord(locale.toString(now.date(), QLocale::ShortFormat).toStdString(),
+                    locale.toString(now, locale.timeFormat(QLocale::LongFormat)).toStdString(),
+                    caption.toStdString(), className.toStdString(), message.toStdString());
     // The system's own encoding, as every other plain text file of the user's; characters
     // it cannot hold become its replacement character.
     QStringEncoder toLocal(QStringConverter::System);

@@ -70,10 +70,10 @@ void TFrmFlash::showEvent(QShowEvent *event) {
     // prompt, offscreen) the window colour stands in.
     const QString platform = QGuiApplication::platformName();
     if (QScreen *screen = QGuiApplication::primaryScreen();
-        FlashTicks == 0 && screen && (platform == QLatin1String("xcb") || platform == QLatin1String("windows"))) {
+        FlashTicks == 0 && screen &&
+        (platform == QLatin1String("xcb") || platform == QLatin1String("windows"))) {
         const QPoint at = pos() - screen->geometry().topLeft();
-        const QImage beneath =
-            screen->grabWindow(0, at.x(), at.y(), width(), height()).toImage();
+        const QImage beneath = screen->grabWindow(0, at.x(), at.y(), width(), height()).toImage();
         if (beneath.size() == canvas_.size())
             canvas_ = beneath.convertToFormat(QImage::Format_RGBX64);
     }

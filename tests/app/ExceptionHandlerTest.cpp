@@ -1,0 +1,242 @@
+// The application-wide error handler on real widgets: what reaches it is logged to
+// Error.log beside the executable and then shown, translated, standard or not at all.
+
+#include "Exceptions.h"
+#include "NumberText.h"
+#include "ProgramDir.h"
+#include "TApplication.h"
+#include "TestSupport.h"
+#include "UntException.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimeZone>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace metrivo;
+using metrivo::app::ErrorLogPath;
+
+namespace {
+
+const QString kSeparator = QStringLiteral("===========================================");
+
+class ExceptionHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        SetProgramDir(dir_.path());
+        savedLocale_ = QLocale();
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+        QApplication::setApplicationDisplayName(QStringLiteral("Metrivo"));
+        scope_ = std::make_unique<app::ExceptionHandlerScope>(*TApplication::Instance());
+        app::ExceptionHandler->Now = [] {
+            return QDateTime(QDate(2026, 3, 5), QTime(14, 3, 7), QTimeZone::utc());
+        };
+    }
+    void TearDown() override {
+        scope_.reset();
+        QLocale::setDefault(savedLocale_);
+        SetProgramDir(QString());
+    }
+
+    // Raises through the application, as an exception that escaped a handler.
+    static void Raise(const std::function<void()> &thrower) {
+        try {
+            thrower();
+        } catch (const std::exception &e) {
+            TApplication::Instance()->HandleException(nullptr, e);
+        }
+    }
+
+    static QString LogText() {
+        QFile log(ErrorLogPath());
+        if (!log.open(QIODevice::ReadOnly))
+            return {};
+        QStringDecoder fromLocal(QStringConverter::System);
+        return fromLocal(log.readAll());
+    }
+
+    // The records of the log, each as its six lines.
+    static std::vector<QStringList> Records() {
+        QStringList lines = LogText().split(QStringLiteral("\r\n"));
+        std::vector<QStringList> records;
+        while (lines.size() >= 6) {
+            records.push_back(lines.mid(0, 6));
+            lines = lines.mid(6);
+        }
+        return records;
+    }
+
+    QTemporaryDir dir_;
+    QLocale savedLocale_;
+    std::unique_ptr<app::ExceptionHandlerScope> scope_;
+};
+
+struct DisplayCase {
+    const char *name;
+    std::function<void()> thrower;
+    const char *className;
+    bool shown;
+    QString title;
+    QString text;
+};
+
+TEST_F(ExceptionHandlerTest, EveryExceptionIsLoggedThenShownAsTheTableSays) {
+    const QString warning = QStringLiteral("警告");
+    const QString title = QStringLiteral("Metrivo");
+    const DisplayCase cases[] = {
+        {"text-to-number of abc", [] { StrToFloat("abc"); }, "EConvertError", true, warning,
+         QStringLiteral("你输入的不是一个合法的实数！")},
+        {"field check", [] { throw EDatabaseError("Field 'DWMC' must have a value"); },
+         "EDatabaseError", true, warning, QStringLiteral("字段值不能为空！")},
+        {"field check, other text", [] { throw EDatabaseError("Field 'DWMC' is required"); },
+         "EDatabaseError", true, title, QStringLiteral("Field 'DWMC' is required.")},
+        {"engine error, derived class",
+         [] { throw EDBEngineError("Field 'DWMC' must have a value"); }, "EDBEngineError", true,
+         title, QStringLiteral("Field 'DWMC' must have a value.")},
+        {"integer division", [] { throw EDivByZero("Division by zero"); }, "EDivByZero", true,
+         warning, QStringLiteral("除数不能为零！")},
+        {"silenced access violation",
+         [] {
+             throw EAccessViolation("Access violation at address 0040A1B2 in module "
+                                    "'IDDA3532.DLL'. Read of address 00000000");
+         },
+         "EAccessViolation",
+         false,
+         {},
+         {}},
+        {"other access violation",
+         [] {
+             throw EAccessViolation("Access violation at address 0040A1B2 in module "
+                                    "'ConvDesk'. Read of address 00000000");
+         },
+         "EAccessViolation", true, warning,
+         QStringLiteral(
+             "系统检查到一个错误,请你记录当前窗口名称及做过何种操作。并与软件提供商联系！")},
+        {"duplicate key", [] { throw EOleException("Violation of primary key constraint"); },
+         "EOleException", true, warning, QStringLiteral("记录重复！")},
+        {"foreign exception", [] { throw std::runtime_error("disk on fire"); }, "Exception", true,
+         title, QStringLiteral("disk on fire.")},
+    };
+    std::size_t logged = 0;
+    for (const DisplayCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<test::SeenBox> seen;
+        auto unexpected = std::make_shared<bool>(false);
+        auto done = std::make_shared<bool>(false);
+        if (c.shown) {
+            seen = test::CloseNextMessageBox();
+        } else {
+            // Closes a box that should not be there, so that the test fails instead of hanging.
+            test::AnswerNextModal([unexpected, done](QWidget *modal) {
+                if (!*done) {
+                    *unexpected = true;
+                    modal->close();
+                }
+            });
+        }
+        Raise(c.thrower);
+        *done = true;
+
+        const auto records = Records();
+        ASSERT_EQ(records.size(), ++logged);
+        EXPECT_EQ(records.back()[3], QStringLiteral("ErrorClass=") + QLatin1String(c.className));
+        EXPECT_TRUE(records.back()[4].startsWith(QStringLiteral("Msg=")));
+        if (c.shown) {
+            ASSERT_TRUE(seen->shown);
+            EXPECT_EQ(seen->title, c.title);
+            EXPECT_EQ(seen->text, c.text);
+            EXPECT_EQ(seen->icon, QMessageBox::Critical);
+        } else {
+            EXPECT_FALSE(*unexpected);
+        }
+    }
+}
+
+TEST_F(ExceptionHandlerTest, RecordsAreSixExactLinesAppendedOneAfterAnother) {
+    ASSERT_FALSE(QFile::exists(ErrorLogPath()));
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    auto seen = test::CloseNextMessageBox();
+    Raise([] { StrToFloat("abc"); });
+    ASSERT_TRUE(seen->shown);
+    const QString first =
+        kSeparator + QStringLiteral("\r\n"
+                                    "2026/3/5  UTC 14:03:07\r\n"
+                                    "ActiveWindow=\r\n"
+                                    "ErrorClass=EConvertError\r\n"
+                                    "Msg='abc' is not a valid floating point value\r\n"
+                                    "\r\n");
+    EXPECT_EQ(LogText(), first);
+
+    // A caption of 129 GBK bytes keeps its first 127: the next character would be cut.
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("A") + QString(64, QChar(0x7C73)));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    seen = test::CloseNextMessageBox();
+    Raise([] { throw EListError("List index out of bounds (5)"); });
+    ASSERT_TRUE(seen->shown);
+    EXPECT_EQ(LogText(), first + kSeparator +
+                             QStringLiteral("\r\n2026/3/5  UTC 14:03:07\r\nActiveWindow=A") +
+                             QString(63, QChar(0x7C73)) +
+                             QStringLiteral("\r\nErrorClass=EListError\r\n"
+                                            "Msg=List index out of bounds (5)\r\n\r\n"));
+}
+
+// An object whose event handler fails, as a window's handler can.
+class FailingObject : public QObject {
+public:
+    bool event(QEvent *event) override {
+        if (event->type() == QEvent::User)
+            throw EDivByZero("Division by zero");
+        return QObject::event(event);
+    }
+};
+
+TEST_F(ExceptionHandlerTest, WhatEscapesAnEventHandlerReachesTheHandlerAndTheLoopGoesOn) {
+    FailingObject object;
+    auto seen = test::CloseNextMessageBox();
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return seen->shown; }, 5000));
+    EXPECT_EQ(seen->text, QStringLiteral("除数不能为零！"));
+    ASSERT_EQ(Records().size(), 1u);
+    EXPECT_EQ(Records()[0][3], QStringLiteral("ErrorClass=EDivByZero"));
+}
+
+TEST_F(ExceptionHandlerTest, ALogThatCannotBeWrittenLosesTheRecordNotTheMessage) {
+    // A folder in the log's place cannot be opened for writing, not even by root.
+    ASSERT_TRUE(QDir(dir_.path()).mkdir(QStringLiteral("Error.log")));
+    auto seen = test::CloseNextMessageBox();
+    Raise([] { throw EDivByZero("Division by zero"); });
+    EXPECT_TRUE(seen->shown);
+    EXPECT_EQ(seen->text, QStringLiteral("除数不能为零！"));
+
+    // The program goes on, and logs again once the log can be written.
+    ASSERT_TRUE(QDir(dir_.path()).rmdir(QStringLiteral("Error.log")));
+    seen = test::CloseNextMessageBox();
+    Raise([] { throw EDivByZero("Division by zero"); });
+    EXPECT_TRUE(seen->shown);
+    EXPECT_EQ(Records().size(), 1u);
+}
+
+TEST_F(ExceptionHandlerTest, RemovedHandlerLeavesTheStandardDisplayAndNoLog) {
+    scope_.reset();
+    EXPECT_EQ(app::ExceptionHandler, nullptr);
+    auto seen = test::CloseNextMessageBox();
+    Raise([] { StrToFloat("abc"); });
+    ASSERT_TRUE(seen->shown);
+    EXPECT_EQ(seen->title, QStringLiteral("Metrivo"));
+    EXPECT_FALSE(QFile::exists(ErrorLogPath()));
+}
+
+} // namespace
