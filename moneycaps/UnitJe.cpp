@@ -99,6 +99,8 @@ void TForm1::BitBtn1Click() {
     const double amount = static_cast<double>(StrToFloat(Edit1->text().toStdString()));
     try {
         Edit2->setText(QString::fromStdString(AmountToCapitals(amount)));
+        // Show the start of a long result rather than its end.
+        Edit2->setCursorPosition(0);
     } catch (const EAmountTooLarge &e) {
         QMessageBox::warning(this, QStringLiteral("错误"), QString::fromUtf8(e.what()));
         Edit1->setFocus(Qt::OtherFocusReason);

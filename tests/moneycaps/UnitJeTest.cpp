@@ -59,6 +59,7 @@ TEST_F(MoneyCapsWindow, ButtonWritesTheCapitals) {
         form.Edit1->setText(QString::fromUtf8(c.amount));
         Convert();
         EXPECT_EQ(form.Edit2->text(), QString::fromUtf8(c.capitals)) << c.amount;
+        EXPECT_EQ(form.Edit2->cursorPosition(), 0) << c.amount;
     }
 }
 
