@@ -71,8 +71,8 @@ public:
         for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
             std::uint64_t carry = 0;
             for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
-                const std::uint64_t t = std::uint64_t{a.limbs_[i]} * b.limbs_[j] +
-                                        r.limbs_[i + j] + carry;
+                const std::uint64_t t =
+                    std::uint64_t{a.limbs_[i]} * b.limbs_[j] + r.limbs_[i + j] + carry;
                 r.limbs_[i + j] = static_cast<std::uint32_t>(t);
                 carry = t >> 32;
             }
@@ -223,8 +223,8 @@ struct Exact {
         auto pi = [](int power) {
             return power == 1 ? std::string("π") : "π^" + std::to_string(power);
         };
-        std::string text = PiPower > 0 ? (Num.IsOne() ? "" : Num.ToDecimal()) + pi(PiPower)
-                                        : Num.ToDecimal();
+        std::string text =
+            PiPower > 0 ? (Num.IsOne() ? "" : Num.ToDecimal()) + pi(PiPower) : Num.ToDecimal();
         if (PiPower < 0)
             text += Den.IsOne() ? "/" + pi(-PiPower) : "/(" + Den.ToDecimal() + pi(-PiPower) + ")";
         else if (!Den.IsOne())

@@ -1,0 +1,309 @@
+// The unit database the build ships (a copy of stage/data/Units.db), the build tool that
+// writes it, and the conversions a user checks first, through the real engine.
+#include "CatalogueTestSupport.h"
+#include "ConversionEngine.h"
+#include "GbkText.h"
+#include "NumberText.h"
+#include "SqlCipher.h"
+#include "TestSupport.h"
+#include "UntDM.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+
+using namespace metrivo;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct UnitRecord {
+    int Id = 0;
+    std::string Name;
+    int Category = 0;
+    double Factor = 0;
+    std::string FactorText;
+    bool IsBase = false;
+    int Reference = 0;
+};
+
+struct CategoryRecord {
+    int Id = 0;
+    std::string Name;
+    std::vector<UnitRecord> Units; // in DWID order
+};
+
+// The whole shipped database, read with plain statements on a copy of it.
+class ShippedDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db::Connection connection(db::TDMMain::DatabaseFile(data_.DataDir()), db::TablePassword(),
+                                  db::Connection::Mode::OpenExisting);
+        db::Statement lb(connection, "select LBID, LBMC from LB order by LBID");
+        while (lb.Step())
+            categories_.push_back({static_cast<int>(lb.ColumnInt(0)), lb.ColumnText(1), {}});
+        db::Statement dw(connection, "select DWID, DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID from DW "
+                                     "order by DWID");
+        while (dw.Step()) {
+            UnitRecord u{static_cast<int>(dw.ColumnInt(0)),
+                         dw.ColumnText(1),
+                         static_cast<int>(dw.ColumnInt(2)),
+                         dw.IsNull(3) ? 0 : dw.ColumnDouble(3),
+                         dw.ColumnText(3),
+                         !dw.IsNull(4) && dw.ColumnInt(4) != 0,
+                         dw.IsNull(5) ? 0 : static_cast<int>(dw.ColumnInt(5))};
+            bool placed = false;
+            for (auto &c : categories_)
+                if (c.Id == u.Category) {
+                    c.Units.push_back(u);
+                    placed = true;
+                }
+            if (!placed)
+                orphans_.push_back(u);
+        }
+    }
+
+    test::TempDataDir data_;
+    std::vector<CategoryRecord> categories_;
+    std::vector<UnitRecord> orphans_; // rows of no category: only the data-version row
+};
+
+} // namespace
+
+TEST_F(ShippedDatabase, KeepsTheUnitDatabaseInvariants) {
+    ASSERT_FALSE(categories_.empty());
+    std::set<std::string> categoryNames;
+    for (const auto &c : categories_) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_NE(c.Id, -100);
+        EXPECT_TRUE(categoryNames.insert(c.Name).second) << "category name repeated";
+        std::set<int> ids;
+        std::set<std::string> names;
+        for (const auto &u : c.Units) {
+            ids.insert(u.Id);
+            EXPECT_TRUE(names.insert(u.Name).second) << "unit name repeated: " << u.Name;
+            EXPECT_LE(GbkByteCount(u.Name), 50u) << u.Name;
+        }
+        int bases = 0;
+        for (const auto &u : c.Units) {
+            SCOPED_TRACE(u.Name);
+            EXPECT_TRUE(ids.count(u.Reference)) << "reference outside the category";
+            EXPECT_GT(u.Factor, 0);
+            // The text every consumer reads back: 15 significant digits of the factor.
+            const double reread = static_cast<double>(StrToFloat(u.FactorText));
+            EXPECT_NEAR(reread / u.Factor, 1.0, 5e-15) << u.FactorText;
+            if (u.IsBase) {
+                ++bases;
+                EXPECT_EQ(u.Factor, 1.0);
+                EXPECT_EQ(u.Reference, u.Id) << "the base unit refers to itself";
+            } else {
+                EXPECT_NE(u.Reference, u.Id);
+            }
+        }
+        EXPECT_EQ(bases, 1) << "exactly one base unit";
+        ASSERT_FALSE(c.Units.empty());
+        EXPECT_TRUE(c.Units.front().IsBase) << "the base unit comes first";
+    }
+    ASSERT_EQ(orphans_.size(), 1u) << "only the data-version row belongs to no category";
+    EXPECT_EQ(orphans_[0].Id, -100);
+    EXPECT_EQ(orphans_[0].Category, -100);
+    EXPECT_EQ(orphans_[0].Name, "2026-12-14");
+}
+
+TEST_F(ShippedDatabase, HoldsTheCatalogueInItsOrderWithItsReferences) {
+    const auto &catalogue = test::ShippedCatalogue();
+    ASSERT_EQ(categories_.size(), catalogue.Categories.size());
+    EXPECT_EQ(orphans_.at(0).Name, catalogue.Version);
+    for (std::size_t i = 0; i < categories_.size(); ++i) {
+        const auto &stored = categories_[i];
+        const auto &source = catalogue.Categories[i];
+        SCOPED_TRACE(source.Name);
+        EXPECT_EQ(stored.Name, source.Name);
+        ASSERT_EQ(stored.Units.size(), source.Units.size());
+        std::map<int, std::string> nameOf;
+        for (const auto &u : stored.Units)
+            nameOf[u.Id] = u.Name;
+        for (std::size_t k = 0; k < source.Units.size(); ++k) {
+            SCOPED_TRACE(source.Units[k].Name);
+            EXPECT_EQ(stored.Units[k].Name, source.Units[k].Name);
+            EXPECT_EQ(stored.Units[k].Factor, source.Units[k].Factor); // bit for bit
+            EXPECT_EQ(stored.Units[k].IsBase, k == 0);
+            EXPECT_EQ(nameOf[stored.Units[k].Reference], source.Units[k].Reference);
+        }
+    }
+}
+
+TEST_F(ShippedDatabase, CoversWhatUsersReachFor) {
+    std::size_t units = 0;
+    std::set<std::string> names;
+    for (const auto &c : categories_) {
+        units += c.Units.size();
+        names.insert(c.Name);
+    }
+    EXPECT_GE(categories_.size(), 25u);
+    EXPECT_GE(units, 350u);
+    for (const char *required :
+         {"长度",     "面积",         "体积",     "质量",       "时间",     "速度",     "加速度",
+          "力",       "压强",         "能量",     "功率",       "密度",     "角度",     "频率",
+          "数据存储", "数据传输速率", "体积流量", "质量流量",   "力矩",     "动力黏度", "运动黏度",
+          "物质的量", "电荷",         "照度",     "放射性活度", "吸收剂量", "字号"})
+        EXPECT_TRUE(names.count(required)) << required;
+    // Not ratios: a temperature or a fuel economy category would convert wrongly.
+    for (const auto &name : names)
+        EXPECT_TRUE(name.find("温度") == std::string::npos &&
+                    name.find("油耗") == std::string::npos &&
+                    name.find("燃油") == std::string::npos)
+            << name;
+    EXPECT_EQ(categories_.front().Name, "长度");
+}
+
+// --- Spot checks through the conversion engine -----------------------------------------
+
+TEST(ShippedConversions, GiveWhatAUserExpects) {
+    test::TempDataDir data;
+    db::TDMMain dm(data.DataDir());
+    std::map<std::string, int> categoryIds;
+    for (const auto &row : db::ReadCategoryTable(dm))
+        categoryIds[row.Name] = row.Id;
+    struct Check {
+        const char *Category;
+        const char *From;
+        const char *To;
+        const char *Input;
+        const char *Result;
+    } checks[] = {
+        {"长度", "英里", "千米", "1", "1.609344"},
+        {"面积", "亩", "平方米", "1", "666.666666666667"},
+        {"质量", "市斤", "市两", "1", "10"},
+        {"面积", "坪", "平方米", "1", "3.30578512396694"},
+        {"数据存储", "KiB", "字节", "1", "1024"},
+        {"字号", "小四", "磅", "1", "12"},
+        {"字号", "五号", "像素", "1", "14"},
+        {"字号", "初号", "毫米", "1", "14.8166666666667"},
+        {"长度", "米", "市尺", "1", "3"},
+        {"长度", "市里", "千米", "2", "1"},
+        {"长度", "台尺", "厘米", "33", "1000"},
+        {"长度", "英尺", "英寸", "1", "12"},
+        {"面积", "公顷", "亩", "1", "15"},
+        {"面积", "平方千米", "亩", "1", "1500"},
+        {"面积", "甲", "坪", "1", "2934"},
+        {"质量", "千克", "市斤", "1", "2"},
+        {"质量", "担", "千克", "1", "50"},
+        {"质量", "台斤", "台两", "1", "16"},
+        {"质量", "台斤", "市斤", "1", "1.2"},
+        {"质量", "司马斤", "司马两", "1", "16"},
+        {"质量", "磅", "千克", "1", "0.45359237"},
+        {"质量", "英担", "美担", "1", "1.12"},
+        {"体积", "美制加仑", "升", "1", "3.785411784"},
+        {"体积", "英制加仑", "升", "1", "4.54609"},
+        {"体积", "桶", "美制加仑", "1", "42"},
+        {"体积", "市石", "升", "1", "100"},
+        {"时间", "年", "天", "1", "365.2425"},
+        {"时间", "时辰", "分钟", "1", "120"},
+        {"速度", "千米每小时", "米每秒", "36", "10"},
+        {"压强", "标准大气压", "千帕", "1", "101.325"},
+        {"能量", "千瓦时", "兆焦", "1", "3.6"},
+        {"能量", "千卡", "千焦", "1", "4.1868"},
+        {"功率", "马力", "千瓦", "1", "0.73549875"},
+        {"角度", "圈", "度", "1", "360"},
+        {"角度", "度", "角秒", "1", "3600"},
+        {"数据存储", "GiB", "MB", "1", "1073.741824"},
+        {"数据存储", "字节", "比特", "1", "8"},
+        {"数据传输速率", "兆比特每秒", "KB/s", "100", "12500"},
+        {"电荷", "安时", "毫安时", "1", "1000"},
+        {"放射性活度", "居里", "吉贝可", "1", "37"},
+    };
+    for (const auto &c : checks) {
+        SCOPED_TRACE(std::string(c.Input) + " " + c.From + " -> " + c.To);
+        ASSERT_TRUE(categoryIds.count(c.Category));
+        ConversionEngine engine(dm);
+        engine.LoadUnits(categoryIds[c.Category]);
+        int from = -1, to = -1;
+        for (std::size_t i = 0; i < engine.Units.size(); ++i) {
+            if (engine.Units[i].Name == c.From)
+                from = static_cast<int>(i);
+            if (engine.Units[i].Name == c.To)
+                to = static_cast<int>(i);
+        }
+        ASSERT_GE(from, 0);
+        ASSERT_GE(to, 0);
+        EXPECT_EQ(engine.Calculate(c.Input, from, to), c.Result);
+    }
+}
+
+// --- The build tool ---------------------------------------------------------------------
+
+namespace {
+
+struct ToolRun {
+    int ExitCode = -1;
+    std::string Errors;
+};
+
+ToolRun RunMkunitdb(const fs::path &catalogue, const fs::path &dataDir) {
+    QProcess tool;
+    tool.start(QStringLiteral(METRIVO_MKUNITDB), {QString::fromStdString(catalogue.string()),
+                                                  QString::fromStdString(dataDir.string())});
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    return {tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1,
+            tool.readAllStandardError().toStdString()};
+}
+
+} // namespace
+
+TEST(Mkunitdb, RefusesABadCatalogueAndLeavesTheDatabaseAlone) {
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path dataDir = root / "data";
+    fs::create_directories(dataDir);
+    // A database from an earlier good build must survive a refused one.
+    const fs::path earlier = db::TDMMain::DatabaseFile(dataDir);
+    std::ofstream(earlier) << "earlier";
+    const fs::path bad = root / "bad.catalogue";
+    std::ofstream(bad) << "version: 2026-12-14\n[长度]\n米 = 1 米 | SI\n千米 = 1000 米 | SI\n"
+                          "千米 = 1000 米 | SI\n";
+
+    const struct {
+        const char *What;
+        fs::path Catalogue;
+        const char *Message;
+    } cases[] = {
+        {"duplicate name", bad, "line 5: duplicate name in category 长度: 千米"},
+        {"missing file", root / "missing.catalogue", "cannot read the catalogue"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        const ToolRun run = RunMkunitdb(c.Catalogue, dataDir);
+        EXPECT_NE(run.ExitCode, 0);
+        EXPECT_NE(run.Errors.find(c.Message), std::string::npos) << run.Errors;
+        std::ifstream in(earlier);
+        std::string content;
+        in >> content;
+        EXPECT_EQ(content, "earlier");
+        EXPECT_FALSE(fs::exists(root / "data.building"));
+    }
+}
+
+TEST(Mkunitdb, BuildsADatabaseFromAGoodCatalogue) {
+    QTemporaryDir dir;
+    const fs::path root = dir.path().toStdString();
+    const fs::path good = root / "good.catalogue";
+    std::ofstream(good) << "version: 2030-01-02\n[长度]\n米 = 1 米 | SI\n英尺 = 12 英寸 | x\n"
+                           "英寸 = 0.0254 米 | x\n";
+    const ToolRun run = RunMkunitdb(good, root / "data");
+    ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+    db::TDMMain dm(root / "data");
+    EXPECT_EQ(db::SelectDataVersion(dm), "2030-01-02");
+    const auto categories = db::ReadCategoryTable(dm);
+    ASSERT_EQ(categories.size(), 1u);
+    const auto units = db::SelectUnits(dm, categories[0].Id);
+    ASSERT_EQ(units.size(), 3u);
+    EXPECT_EQ(units[1].Name, "英尺");
+    EXPECT_EQ(units[1].FactorText, "0.3048");
+}
