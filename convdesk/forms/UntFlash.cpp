@@ -37,7 +37,9 @@ TFrmFlash::TFrmFlash(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     ui->setupUi(this);
     Image1 = ui->Image1;
     Image1->hide();
-    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    // A dialog, not Qt::SplashScreen: showing a splash-screen window runs the event loop
+    // before exec() has set up its own, and a close handled there would leave exec() waiting.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     // Nothing but the canvas is ever painted: no background erase before the first blend.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);

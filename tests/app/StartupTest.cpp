@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -50,6 +51,15 @@ TEST(Startup, MissingDatabaseShowsTheBoxAndStartsNothing) {
              fs::create_directories(db::TDMMain::DatabaseFile(root / "data"));
          }},
     };
+    // Should the start-up wrongly go on, its windows and loop must not block the test.
+    QTimer guard;
+    guard.setInterval(3000);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+        QCoreApplication::quit();
+    });
+    guard.start();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
