@@ -6,6 +6,17 @@
 
 namespace metrivo {
 
+namespace {
+QString &Title() {
+    static QString title;
+    return title;
+}
+} // namespace
+
+void SetApplicationTitle(const QString &title) { Title() = title; }
+
+QString ApplicationTitle() { return Title(); }
+
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
@@ -50,7 +61,7 @@ QString ExceptionClassName(const std::exception &e) {
 }
 
 void ShowStandardException(const std::exception &e, QWidget *parent) {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(),
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
                     StandardExceptionText(ExceptionMessage(e)), QMessageBox::Ok, parent);
     box.exec();
 }

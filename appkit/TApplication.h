@@ -37,12 +37,17 @@ private:
     ExceptionHook hook_;
 };
 
+// The application title: the caption of the standard exception display. Kept apart from
+// Qt's display name, which Qt would append to every window caption.
+void SetApplicationTitle(const QString &title);
+QString ApplicationTitle();
+
 // Reports an exception caught outside the event loop the way an escaped one is reported:
 // through the running TApplication's hook, or the standard display.
 void ReportException(QObject *sender, const std::exception &e);
 
 // The platform's standard exception display: a box with the stop icon, one OK button,
-// the application's display name as caption and the message with a full stop added.
+// the application title as caption and the message with a full stop added.
 void ShowStandardException(const std::exception &e, QWidget *parent = nullptr);
 
 // The message as the standard display shows it: a full stop is added unless the text is

@@ -5,7 +5,7 @@
 
 int main(int argc, char **argv) {
     metrivo::TApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kApplicationTitle));
+    metrivo::SetApplicationTitle(QString::fromUtf8(TForm1::kApplicationTitle));
     TForm1 form;
     form.show();
     return app.exec();

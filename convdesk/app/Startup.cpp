@@ -67,7 +67,7 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
         return 1;
     }
 
-    QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+    metrivo::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
     try {
         // Kept, hidden, until the end of the program, like every window of the start.
         std::unique_ptr<TFrmFlash> splash;

@@ -64,6 +64,9 @@ public slots:
     void FormCreate();
     void Timer1Timer();
 
+    // The splash closes itself; neither Esc nor a close request cuts the fade short.
+    void reject() override {}
+
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;

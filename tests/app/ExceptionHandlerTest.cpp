@@ -36,7 +36,7 @@ protected:
         SetProgramDir(dir_.path());
         savedLocale_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
-        QApplication::setApplicationDisplayName(QStringLiteral("Metrivo"));
+        metrivo::SetApplicationTitle(QStringLiteral("Metrivo"));
         scope_ = std::make_unique<app::ExceptionHandlerScope>(*TApplication::Instance());
         app::ExceptionHandler->Now = [] {
             return QDateTime(QDate(2026, 3, 5), QTime(14, 3, 7), QTimeZone::utc());

@@ -1,3 +1,4 @@
+#include "TApplication.h"
 #include "UnitJe.h"
 #include "Product.h"
 #include "TestSupport.h"
@@ -29,7 +30,7 @@ public slots:
 class MoneyCapsWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kApplicationTitle));
+        metrivo::SetApplicationTitle(QString::fromUtf8(TForm1::kApplicationTitle));
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -1,3 +1,4 @@
+#include "TApplication.h"
 #include "UnitWd.h"
 #include "Product.h"
 #include "TestSupport.h"
@@ -30,7 +31,7 @@ public slots:
 class TempToolWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        QApplication::setApplicationDisplayName(QString::fromUtf8(TForm1::kApplicationTitle));
+        metrivo::SetApplicationTitle(QString::fromUtf8(TForm1::kApplicationTitle));
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
