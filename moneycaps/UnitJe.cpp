@@ -3,13 +3,10 @@
 #include "MoneyCapitals.h"
 #include "NumberText.h"
 #include "Product.h"
+#include "TypedText.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
@@ -20,57 +17,6 @@ using namespace metrivo;
 static void InitPictures() {
     Q_INIT_RESOURCE(MoneyCaps);
 }
-
-namespace {
-
-// Passes each typed character of a key press, or of an input method's commit, through
-// keyPress and lets only the kept ones reach the edit. Returns true when the event was
-// consumed. Control characters other than backspace (Enter, Tab, Esc, Ctrl+V and other
-// shortcuts) are not typed characters and pass untouched, so paste keeps working.
-template <class KeyPress> bool FilterTypedText(QLineEdit *edit, QEvent *event, KeyPress keyPress) {
-    auto filter = [&keyPress](const QString &typed, QString &kept) {
-        for (QChar ch : typed) {
-            if (ch.category() == QChar::Other_Control && ch != QLatin1Char('\b'))
-                return false;
-        }
-        for (QChar ch : typed) {
-            keyPress(ch);
-            if (!ch.isNull())
-                kept += ch;
-        }
-        return kept != typed;
-    };
-    QString kept;
-    if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier) ||
-            !filter(key->text(), kept))
-            return false;
-        if (!kept.isEmpty())
-            edit->insert(kept);
-        return true;
-    }
-    if (event->type() == QEvent::InputMethod) {
-        const auto *im = static_cast<QInputMethodEvent *>(event);
-        if (!filter(im->commitString(), kept))
-            return false;
-        QInputMethodEvent filtered(im->preeditString(), im->attributes());
-        filtered.setCommitString(kept, im->replacementStart(), im->replacementLength());
-        QCoreApplication::sendEvent(edit, &filtered);
-        return true;
-    }
-    return false;
-}
-
-bool IsLeftClick(const QWidget *widget, const QEvent *event) {
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<const QMouseEvent *>(event);
-    return mouse->button() == Qt::LeftButton &&
-           widget->rect().contains(mouse->position().toPoint());
-}
-
-} // namespace
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     InitPictures();

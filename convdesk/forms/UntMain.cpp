@@ -7,14 +7,13 @@
 #include "ProgramFiles.h"
 #include "Statements.h"
 #include "TApplication.h"
+#include "TypedText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QProcess>
 #include <QSaveFile>
 #include <QScreen>
@@ -46,23 +45,6 @@ QString FromUtf8(const std::string &text) { return QString::fromStdString(text);
 QLineEdit *FocusedEdit(QWidget *window) {
     auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     return edit && window->isAncestorOf(edit) ? edit : nullptr;
-}
-
-// A key press that types a character, as opposed to a command (Ctrl+V), navigation or
-// editing keys that only act on the box (Tab, Delete, arrows).
-bool IsTypedCharacter(const QKeyEvent *key) {
-    if (key->text().isEmpty())
-        return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Delete:
-        return false;
-    default:
-        return true;
-    }
 }
 
 #ifndef Q_OS_WIN
@@ -319,27 +301,14 @@ void TFrmMain::FormClose() {
 // --- Event handlers --------------------------------------------------------------------
 
 bool TFrmMain::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui->FlatEdit1 && event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (IsTypedCharacter(key)) {
-            char32_t typed = key->text().toUcs4().value(0);
-            FlatEdit1KeyPress(typed);
-            return typed == 0;
-        }
-    } else if (watched == ui->FlatEdit1 && event->type() == QEvent::InputMethod) {
-        // What an input method commits is typed text too.
-        for (char32_t ch : static_cast<QInputMethodEvent *>(event)->commitString().toUcs4()) {
-            FlatEdit1KeyPress(ch);
-            if (ch == 0)
-                return true;
-        }
-    }
+    if (watched == ui->FlatEdit1)
+        return FilterTypedText(ui->FlatEdit1, event, [this](QChar &key) { FlatEdit1KeyPress(key); });
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TFrmMain::FlatEdit1KeyPress(char32_t &Key) {
-    if (!metrivo::ConversionEngine::IsAcceptedKey(Key))
-        Key = 0;
+void TFrmMain::FlatEdit1KeyPress(QChar &Key) {
+    if (!metrivo::ConversionEngine::IsAcceptedKey(Key.unicode()))
+        Key = QChar();
 }
 
 void TFrmMain::FlatEdit1Change() {

@@ -31,8 +31,8 @@ public:
     void SaveUnitPair(int categoryId);
     void CreateDesktopShortcut();
 
-    // Key filter of the input box: sets Key to 0 when the box must not take it.
-    void FlatEdit1KeyPress(char32_t &Key);
+    // Key filter of the input box: clears Key when the box must not take it.
+    void FlatEdit1KeyPress(QChar &Key);
 
 public slots:
     void FlatEdit1Change();

@@ -1,0 +1,21 @@
+#pragma once
+// The key filters of the number boxes see typed characters only, as the original
+// platform's key-press event did: what a key press or an input method types.
+
+#include <QChar>
+
+#include <functional>
+
+class QEvent;
+class QLineEdit;
+class QWidget;
+
+// Passes each typed character of a key press, or of an input method's commit, through
+// keyPress (which clears the character to drop it) and lets only the kept ones reach the
+// edit. Returns true when the event was consumed. Control characters other than backspace
+// (Enter, Tab, Esc, Delete, Ctrl+V and other shortcuts) are not typed characters and pass
+// untouched, so paste and navigation keep working.
+bool FilterTypedText(QLineEdit *edit, QEvent *event, const std::function<void(QChar &)> &keyPress);
+
+// A left click released over the widget.
+bool IsLeftClick(const QWidget *widget, const QEvent *event);
