@@ -463,6 +463,8 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
 } // namespace
 
 Catalogue ParseCatalogue(std::string_view text) {
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") // a byte-order mark some editors add
+        text.remove_prefix(3);
     Catalogue catalogue;
     int versionLine = 0;
     std::vector<std::vector<ParsedUnit>> parsed; // per category, per unit

@@ -92,8 +92,8 @@ TEST(ParseCatalogue, RefusesEachKindOfBadCatalogueNamingTheLine) {
 
 TEST(ParseCatalogue, FollowsTheChainExactly) {
     const auto catalogue =
-        ParseCatalogue("# comment\n"
-                       "version: 2026-12-14\n"
+        ParseCatalogue("\xEF\xBB\xBF# a byte-order mark and Windows line ends\r\n"
+                       "version: 2026-12-14\r\n"
                        "[长度]\n"
                        "米 = 1 米 | SI 基本单位 | m\n"
                        "英里 = 1760 码 | 码磅1959 | mi\n" // defined before its reference
