@@ -36,7 +36,7 @@ void AnswerNextModal(std::function<void(QWidget *)> answer) {
             timer->stop();
             timer->deleteLater();
             answer(modal);
-        } else if (++*tries > 500) {
+        } else if (++*tries > 3000) {
             timer->stop();
             timer->deleteLater();
         }

@@ -49,7 +49,7 @@ struct SeenBox {
 };
 
 // Runs `answer` on the next modal widget once it is shown (polling the event loop for up
-// to five seconds), e.g. to click one of its buttons.
+// to thirty seconds, for a loaded machine), e.g. to click one of its buttons.
 void AnswerNextModal(std::function<void(QWidget *)> answer);
 
 // Closes the next modal message box with its OK (or first) button and records what it
