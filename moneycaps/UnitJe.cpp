@@ -1,14 +1,12 @@
 #include "UnitJe.h"
 
+#include "FormHelpers.h"
 #include "MoneyCapitals.h"
 #include "NumberText.h"
 #include "Product.h"
-#include "TypedText.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
-#include <QScreen>
-#include <QStyle>
 #include <QUrl>
 
 using namespace metrivo;
@@ -32,9 +30,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
 
     resize(size().expandedTo(minimumSizeHint()));
-    if (const QScreen *s = screen())
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+    CentreOnScreen(this);
 }
 
 void TForm1::BitBtn1Click() {

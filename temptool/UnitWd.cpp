@@ -1,13 +1,11 @@
 #include "UnitWd.h"
 
+#include "FormHelpers.h"
 #include "NumberText.h"
 #include "Product.h"
 #include "TempConvert.h"
-#include "TypedText.h"
 
 #include <QDesktopServices>
-#include <QScreen>
-#include <QStyle>
 #include <QUrl>
 
 using namespace metrivo;
@@ -43,9 +41,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
 
     resize(size().expandedTo(minimumSizeHint()));
-    if (const QScreen *s = screen())
-        setGeometry(
-            QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), s->availableGeometry()));
+    CentreOnScreen(this);
 }
 
 void TForm1::BitBtn1Click() {

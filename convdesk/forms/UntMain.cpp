@@ -2,12 +2,12 @@
 
 #include "ui_FrmMain.h"
 
+#include "FormHelpers.h"
 #include "NameLookup.h"
 #include "NumberText.h"
 #include "ProgramFiles.h"
 #include "Statements.h"
 #include "TApplication.h"
-#include "TypedText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -16,11 +16,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
-#include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QStandardPaths>
-#include <QStyle>
 #include <QUrl>
 
 #ifdef Q_OS_WIN
@@ -118,8 +116,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     for (QAction *action : {ui->Dwjs, ui->Lbjs, ui->Dw, ui->Lb, ui->About})
         action->setEnabled(false);
 
-    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
-                                    screen()->availableGeometry()));
+    CentreOnScreen(this);
     FormCreate();
 }
 

@@ -23,15 +23,6 @@ using namespace metrivo;
 
 namespace {
 
-// Records the URLs the desktop would open.
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened.append(url); }
-};
-
 void WriteScript(const QString &path, const QString &body) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -410,8 +401,7 @@ TEST_F(MainWindowTest, ToolsMenuStartsTheToolsBesideTheProgram) {
 
 TEST_F(MainWindowTest, HelpOpensTheHelpFileBesideTheProgram) {
     AddStandardCategories();
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    test::UrlRecorder recorder(QStringLiteral("file"));
     auto w = Open();
     Action(w.get(), "HelpContents1")->trigger(); // no HELP.TXT: nothing happens
     EXPECT_TRUE(recorder.opened.isEmpty());
@@ -419,7 +409,6 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileBesideTheProgram) {
     ASSERT_TRUE(help.open(QIODevice::WriteOnly));
     help.close();
     QTest::keyClick(w.get(), Qt::Key_F1);
-    QDesktopServices::unsetUrlHandler("file");
     ASSERT_EQ(recorder.opened.size(), 1);
     EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(Root() + "/HELP.TXT"));
 }
@@ -497,5 +486,3 @@ TEST(ConvDeskProgram, AddArgumentPutsAShortcutOnTheDesktop) {
         EXPECT_EQ(appeared, expected) << args.join(' ').toStdString();
     }
 }
-
-#include "MainWindowTest.moc"

@@ -1,7 +1,7 @@
-#include "TApplication.h"
-#include "UnitJe.h"
 #include "Product.h"
+#include "TApplication.h"
 #include "TestSupport.h"
+#include "UnitJe.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -15,17 +15,6 @@
 using namespace metrivo;
 
 namespace {
-
-// Records the addresses handed to the desktop instead of starting a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl &url) { opened << url; }
-};
 
 class MoneyCapsWindow : public ::testing::Test {
 protected:
@@ -135,7 +124,7 @@ TEST_F(MoneyCapsWindow, KeyFilterOnTheAmountOnly) {
 }
 
 TEST_F(MoneyCapsWindow, LinkOpensTheProductPage) {
-    UrlCatcher catcher;
+    test::UrlRecorder catcher(QStringLiteral("https"));
     EXPECT_EQ(form.Label1->text(), QString::fromUtf8(kProductUrl));
     QTest::mouseClick(form.Label1, Qt::LeftButton);
     ASSERT_EQ(catcher.opened.size(), 1);
@@ -167,5 +156,3 @@ TEST(MoneyCapsProgram, StagedProgramStarts) {
 }
 
 } // namespace
-
-#include "UnitJeTest.moc"

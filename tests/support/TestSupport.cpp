@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QTest>
 #include <QTimer>
 
@@ -66,6 +67,12 @@ std::shared_ptr<SeenBox> CloseNextMessageBox() {
     });
     return seen;
 }
+
+UrlRecorder::UrlRecorder(const QString &scheme) : scheme_(scheme) {
+    QDesktopServices::setUrlHandler(scheme_, this, "Open");
+}
+
+UrlRecorder::~UrlRecorder() { QDesktopServices::unsetUrlHandler(scheme_); }
 
 void TypeText(QWidget *widget, const QString &text) {
     for (const QChar ch : text)

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,21 @@ void AnswerNextModal(std::function<void(QWidget *)> answer);
 // Closes the next modal message box with its OK (or first) button and records what it
 // showed. Check `shown` after the code under test returned.
 std::shared_ptr<SeenBox> CloseNextMessageBox();
+
+// Records the addresses handed to the desktop for one scheme ("file", "https") instead of
+// opening them, for as long as it lives.
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlRecorder(const QString &scheme);
+    ~UrlRecorder() override;
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl &url) { opened.append(url); }
+
+private:
+    QString scheme_;
+};
 
 // Types text into the focused widget as key presses, one per code point (works for
 // Chinese too, unlike QTest::keyClicks on Qt 6.4).

@@ -1,7 +1,7 @@
-#include "TApplication.h"
-#include "UnitWd.h"
 #include "Product.h"
+#include "TApplication.h"
 #include "TestSupport.h"
+#include "UnitWd.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,17 +16,6 @@
 using namespace metrivo;
 
 namespace {
-
-// Records the addresses handed to the desktop instead of starting a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    UrlCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "Open"); }
-    ~UrlCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
-    QList<QUrl> opened;
-public slots:
-    void Open(const QUrl &url) { opened << url; }
-};
 
 class TempToolWindow : public ::testing::Test {
 protected:
@@ -173,7 +162,7 @@ TEST_F(TempToolWindow, DirectionButtonsMoveTheFocusAndSelectTheSource) {
 }
 
 TEST_F(TempToolWindow, LinkOpensTheProductPage) {
-    UrlCatcher catcher;
+    test::UrlRecorder catcher(QStringLiteral("https"));
     EXPECT_EQ(form.Label3->text(), QString::fromUtf8(kProductUrl));
     QTest::mouseClick(form.Label3, Qt::LeftButton);
     ASSERT_EQ(catcher.opened.size(), 1);
@@ -206,5 +195,3 @@ TEST(TempToolProgram, StagedProgramStarts) {
 }
 
 } // namespace
-
-#include "UnitWdTest.moc"

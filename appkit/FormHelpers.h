@@ -1,6 +1,5 @@
 #pragma once
-// The key filters of the number boxes see typed characters only, as the original
-// platform's key-press event did: what a key press or an input method types.
+// Small pieces every window of the three programs uses.
 
 #include <QChar>
 
@@ -10,6 +9,7 @@ class QEvent;
 class QLineEdit;
 class QWidget;
 
+// Key filters see typed characters only: what a key press or an input method types.
 // Passes each typed character of a key press, or of an input method's commit, through
 // keyPress (which clears the character to drop it) and lets only the kept ones reach the
 // edit. Returns true when the event was consumed. Control characters other than backspace
@@ -19,3 +19,6 @@ bool FilterTypedText(QLineEdit *edit, QEvent *event, const std::function<void(QC
 
 // A left click released over the widget.
 bool IsLeftClick(const QWidget *widget, const QEvent *event);
+
+// Centres a top-level window on its screen's available area.
+void CentreOnScreen(QWidget *window);

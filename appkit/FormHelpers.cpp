@@ -1,10 +1,12 @@
-#include "TypedText.h"
+#include "FormHelpers.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QStyle>
 
 bool FilterTypedText(QLineEdit *edit, QEvent *event, const std::function<void(QChar &)> &keyPress) {
     auto filter = [&keyPress](const QString &typed, QString &kept) {
@@ -47,4 +49,10 @@ bool IsLeftClick(const QWidget *widget, const QEvent *event) {
     const auto *mouse = static_cast<const QMouseEvent *>(event);
     return mouse->button() == Qt::LeftButton &&
            widget->rect().contains(mouse->position().toPoint());
+}
+
+void CentreOnScreen(QWidget *window) {
+    if (const QScreen *screen = window->screen())
+        window->setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window->size(),
+                                                screen->availableGeometry()));
 }
