@@ -22,3 +22,6 @@ bool IsLeftClick(const QWidget *widget, const QEvent *event);
 
 // Centres a top-level window on its screen's available area.
 void CentreOnScreen(QWidget *window);
+
+// Title bar with the system menu and the minimise button only, as the tools' windows have.
+void ShowOnlyMinimiseButton(QWidget *window);

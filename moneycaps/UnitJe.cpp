@@ -19,9 +19,7 @@ static void InitPictures() {
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     InitPictures();
     setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    ShowOnlyMinimiseButton(this);
     setWindowIcon(BitBtn1->icon());
     Label1->setText(QString::fromUtf8(kProductUrl));
 

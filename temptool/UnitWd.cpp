@@ -27,9 +27,7 @@ double ReadNumber(const QLineEdit *edit) {
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     InitPictures();
     setupUi(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                   Qt::WindowCloseButtonHint);
+    ShowOnlyMinimiseButton(this);
     setWindowIcon(BitBtn1->icon());
     Label3->setText(QString::fromUtf8(kProductUrl));
 

@@ -17,14 +17,16 @@ std::filesystem::path StageDir() {
                          : std::filesystem::path(dir.toStdString());
 }
 
-TempDataDir::TempDataDir() : root_(dir_.path().toStdString()) {
+TempProgramDir::TempProgramDir() : root_(dir_.path().toStdString()) {
     std::filesystem::create_directories(DataDir());
+}
+
+TempDataDir::TempDataDir() {
     std::filesystem::copy_file(db::TDMMain::DatabaseFile(StageDir() / "data"),
                                db::TDMMain::DatabaseFile(DataDir()));
 }
 
-EmptyDataDir::EmptyDataDir() : root_(dir_.path().toStdString()) {
-    std::filesystem::create_directories(DataDir());
+EmptyDataDir::EmptyDataDir() {
     db::CreateUnitDatabase(db::TDMMain::DatabaseFile(DataDir()), db::TablePassword());
 }
 

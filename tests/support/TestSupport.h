@@ -17,28 +17,30 @@ namespace metrivo::test {
 // METRIVO_STAGE_DIR in the environment points the tests at another one.
 std::filesystem::path StageDir();
 
-// A fresh temporary folder holding data/ with a copy of the shipped unit database.
-class TempDataDir {
+// A temporary program folder holding data/; removed with the object.
+class TempProgramDir {
 public:
-    TempDataDir();
     std::filesystem::path Root() const { return root_; }
     std::filesystem::path DataDir() const { return root_ / "data"; }
+
+protected:
+    TempProgramDir();
 
 private:
     QTemporaryDir dir_;
     std::filesystem::path root_;
 };
 
-// A temporary folder holding data/ with an empty unit database (tables only).
-class EmptyDataDir {
+// A temporary program folder whose data/ holds a copy of the shipped unit database.
+class TempDataDir : public TempProgramDir {
+public:
+    TempDataDir();
+};
+
+// A temporary program folder whose data/ holds an empty unit database (tables only).
+class EmptyDataDir : public TempProgramDir {
 public:
     EmptyDataDir();
-    std::filesystem::path Root() const { return root_; }
-    std::filesystem::path DataDir() const { return root_ / "data"; }
-
-private:
-    QTemporaryDir dir_;
-    std::filesystem::path root_;
 };
 
 // What a message box showed.
