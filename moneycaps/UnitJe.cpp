@@ -1,6 +1,7 @@
 #include "UnitJe.h"
 
 #include "FormHelpers.h"
+#include "SlotGuard.h"
 #include "MoneyCapitals.h"
 #include "NumberText.h"
 #include "Product.h"
@@ -25,7 +26,7 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
 
     Edit1->installEventFilter(this);
     Label1->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
+    connect(BitBtn1, &QPushButton::clicked, this, metrivo::GuardedSlot(this, &TForm1::BitBtn1Click));
 
     resize(size().expandedTo(minimumSizeHint()));
     CentreOnScreen(this);

@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config qt6-base-dev libsqlcipher-dev libgtest-dev
-          libbenchmark-dev xvfb xauth fonts-wqy-microhei imagemagick units)
+          libbenchmark-dev xvfb xauth fonts-wqy-microhei imagemagick units ccache)
 
 missing=()
 for p in "${packages[@]}"; do

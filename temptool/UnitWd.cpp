@@ -1,6 +1,7 @@
 #include "UnitWd.h"
 
 #include "FormHelpers.h"
+#include "SlotGuard.h"
 #include "NumberText.h"
 #include "Product.h"
 #include "TempConvert.h"
@@ -34,9 +35,9 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     for (QLineEdit *edit : {Edit1, Edit2})
         edit->installEventFilter(this);
     Label3->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, &TForm1::BitBtn1Click);
-    connect(RadioButton1, &QRadioButton::clicked, this, &TForm1::RadioButton1Click);
-    connect(RadioButton2, &QRadioButton::clicked, this, &TForm1::RadioButton2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, metrivo::GuardedSlot(this, &TForm1::BitBtn1Click));
+    connect(RadioButton1, &QRadioButton::clicked, this, metrivo::GuardedSlot(this, &TForm1::RadioButton1Click));
+    connect(RadioButton2, &QRadioButton::clicked, this, metrivo::GuardedSlot(this, &TForm1::RadioButton2Click));
 
     resize(size().expandedTo(minimumSizeHint()));
     CentreOnScreen(this);

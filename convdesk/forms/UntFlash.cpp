@@ -2,6 +2,8 @@
 
 #include "ui_FrmFlash.h"
 
+#include "SlotGuard.h"
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -45,7 +47,7 @@ TFrmFlash::TFrmFlash(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     setAttribute(Qt::WA_NoSystemBackground);
     Timer1 = new QTimer(this);
     Timer1->setInterval(kTickMs);
-    connect(Timer1, &QTimer::timeout, this, &TFrmFlash::Timer1Timer);
+    connect(Timer1, &QTimer::timeout, this, metrivo::GuardedSlot(this, &TFrmFlash::Timer1Timer));
     FormCreate();
 }
 

@@ -2,7 +2,9 @@
 
 #include "ui_FrmMain.h"
 
+#include "DesktopIntegration.h"
 #include "FormHelpers.h"
+#include "SlotGuard.h"
 #include "NameLookup.h"
 #include "NumberText.h"
 #include "ProgramFiles.h"
@@ -11,21 +13,8 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QSaveFile>
 #include <QSettings>
 #include <QSignalBlocker>
-#include <QStandardPaths>
-#include <QUrl>
-
-#ifdef Q_OS_WIN
-#include <objbase.h>
-#include <shlobj.h>
-#include <windows.h>
-#endif
 
 using metrivo::db::DMMain;
 
@@ -44,25 +33,6 @@ QLineEdit *FocusedEdit(QWidget *window) {
     auto *edit = qobject_cast<QLineEdit *>(QApplication::focusWidget());
     return edit && window->isAncestorOf(edit) ? edit : nullptr;
 }
-
-#ifndef Q_OS_WIN
-// A value of a desktop entry's Exec key: the program quoted, with the characters the
-// format reserves escaped, then the string escapes every value gets.
-QString DesktopExecValue(const QString &program) {
-    QString quoted = program;
-    for (const QString &ch : {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("`"),
-                             QStringLiteral("$")})
-        quoted.replace(ch, QStringLiteral("\\") + ch);
-    quoted = QStringLiteral("\"") + quoted + QStringLiteral("\"");
-    quoted.replace(QStringLiteral("%"), QStringLiteral("%%"));
-    return quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-}
-
-QString DesktopStringValue(QString value) {
-    return value.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
-        .replace(QStringLiteral("\n"), QStringLiteral("\\n"));
-}
-#endif
 
 } // namespace
 
@@ -95,22 +65,22 @@ TFrmMain::TFrmMain(QWidget *parent)
     ui->FlatEdit1->installEventFilter(this);
     ui->FlatEdit1->setFocus();
 
-    connect(ui->FlatEdit1, &QLineEdit::textChanged, this, &TFrmMain::FlatEdit1Change);
-    connect(ui->RzListBoxDw1, &QListWidget::currentRowChanged, this, &TFrmMain::FlatEdit1Change);
-    connect(ui->RzListBoxDw2, &QListWidget::currentRowChanged, this, &TFrmMain::FlatEdit1Change);
-    connect(FlatComboBoxLb, &QComboBox::activated, this, &TFrmMain::FlatComboBoxLbChange);
-    connect(ui->Nxhs, &QAction::triggered, this, &TFrmMain::NxhsExecute);
-    connect(ui->Srqk, &QAction::triggered, this, &TFrmMain::SrqkExecute);
-    connect(ui->Jgqk, &QAction::triggered, this, &TFrmMain::JgqkExecute);
-    connect(ui->Jsq, &QAction::triggered, this, &TFrmMain::JsqExecute);
-    connect(ui->WD, &QAction::triggered, this, &TFrmMain::WDExecute);
-    connect(ui->Jedx, &QAction::triggered, this, &TFrmMain::JedxExecute);
-    connect(ui->HelpContents1, &QAction::triggered, this, &TFrmMain::HelpContents1Execute);
-    connect(ui->Close1, &QAction::triggered, this, &TFrmMain::Close1Execute);
-    connect(ui->EditCut1, &QAction::triggered, this, &TFrmMain::EditCut1Execute);
-    connect(ui->EditCopy1, &QAction::triggered, this, &TFrmMain::EditCopy1Execute);
-    connect(ui->EditPaste1, &QAction::triggered, this, &TFrmMain::EditPaste1Execute);
-    connect(ui->EditSelectAll1, &QAction::triggered, this, &TFrmMain::EditSelectAll1Execute);
+    connect(ui->FlatEdit1, &QLineEdit::textChanged, this, metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
+    connect(ui->RzListBoxDw1, &QListWidget::currentRowChanged, this, metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
+    connect(ui->RzListBoxDw2, &QListWidget::currentRowChanged, this, metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
+    connect(FlatComboBoxLb, &QComboBox::activated, this, metrivo::GuardedSlot(this, &TFrmMain::FlatComboBoxLbChange));
+    connect(ui->Nxhs, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::NxhsExecute));
+    connect(ui->Srqk, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::SrqkExecute));
+    connect(ui->Jgqk, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JgqkExecute));
+    connect(ui->Jsq, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JsqExecute));
+    connect(ui->WD, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::WDExecute));
+    connect(ui->Jedx, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JedxExecute));
+    connect(ui->HelpContents1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::HelpContents1Execute));
+    connect(ui->Close1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::Close1Execute));
+    connect(ui->EditCut1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditCut1Execute));
+    connect(ui->EditCopy1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditCopy1Execute));
+    connect(ui->EditPaste1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditPaste1Execute));
+    connect(ui->EditSelectAll1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditSelectAll1Execute));
 
     // The search, maintenance and About windows are not part of this build yet.
     for (QAction *action : {ui->Dwjs, ui->Lbjs, ui->Dw, ui->Lb, ui->About})
@@ -182,75 +152,11 @@ void TFrmMain::SaveUnitPair(int categoryId) {
                                 Utf8(target->text()));
 }
 
-void TFrmMain::CreateDesktopShortcut() {
-    const QString program = QDir::toNativeSeparators(QCoreApplication::applicationFilePath());
-#ifdef Q_OS_WIN
-    IShellLinkW *link = nullptr;
-    HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                  IID_IShellLinkW, reinterpret_cast<void **>(&link));
-    if (FAILED(hr))
-        throw metrivo::EOleException("ShellLink: " + std::to_string(hr));
-    const QString folder = QDir::toNativeSeparators(QCoreApplication::applicationDirPath()) +
-                           QLatin1Char('\\');
-    link->SetPath(reinterpret_cast<const wchar_t *>(program.utf16()));
-    link->SetWorkingDirectory(reinterpret_cast<const wchar_t *>(folder.utf16()));
-    IPersistFile *file = nullptr;
-    hr = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void **>(&file));
-    wchar_t desktop[MAX_PATH] = {};
-    if (SUCCEEDED(hr) &&
-        SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_DESKTOPDIRECTORY, nullptr, 0, desktop))) {
-        const std::wstring path = std::wstring(desktop) + L"\\Metrivo.lnk";
-        hr = file->Save(path.c_str(), FALSE);
-    }
-    if (file)
-        file->Release();
-    link->Release();
-    if (FAILED(hr))
-        throw metrivo::EOleException("Metrivo.lnk: " + std::to_string(hr));
-#else
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const QString path = desktop + QStringLiteral("/Metrivo.desktop");
-    QSaveFile file(path);
-    if (!QDir().mkpath(desktop) || !file.open(QIODevice::WriteOnly)) {
-        throw metrivo::Exception(Utf8(QStringLiteral("不能创建桌面快捷方式 %1：%2")
-                                          .arg(QDir::toNativeSeparators(path),
-                                               file.errorString())));
-    }
-    const QString entry = QStringLiteral("[Desktop Entry]\n"
-                                         "Type=Application\n"
-                                         "Version=1.0\n"
-                                         "Name=Metrivo\n"
-                                         "Exec=%1\n"
-                                         "Path=%2\n"
-                                         "Terminal=false\n")
-                              .arg(DesktopExecValue(program),
-                                   DesktopStringValue(QCoreApplication::applicationDirPath()));
-    file.write(entry.toUtf8());
-    if (!file.commit()) {
-        throw metrivo::Exception(Utf8(QStringLiteral("不能创建桌面快捷方式 %1：%2")
-                                          .arg(QDir::toNativeSeparators(path),
-                                               file.errorString())));
-    }
-    QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup |
-                                    QFile::ExeOther);
-#endif
-}
-
 void TFrmMain::SelectUnitsSilently(int sourceRow, int targetRow) {
     const QSignalBlocker block1(ui->RzListBoxDw1);
     const QSignalBlocker block2(ui->RzListBoxDw2);
     ui->RzListBoxDw1->setCurrentRow(sourceRow);
     ui->RzListBoxDw2->setCurrentRow(targetRow);
-}
-
-void TFrmMain::StartTool(const QString &name) {
-#ifdef Q_OS_WIN
-    const QString program = ProgramDir() + QStringLiteral("/Tools/") + name + ".exe";
-#else
-    const QString program = metrivo::ProgramDir() + QStringLiteral("/Tools/") + name;
-#endif
-    // A tool that is not installed gives no message, as any missing program.
-    QProcess::startDetached(program, {});
 }
 
 // --- Creation and closing --------------------------------------------------------------
@@ -261,7 +167,7 @@ void TFrmMain::FormCreate() {
     if (args.size() > 1 && args.at(1).toLower() == QStringLiteral("/add")) {
         // A shortcut that cannot be made is reported, and the window opens all the same.
         try {
-            CreateDesktopShortcut();
+            metrivo::desktop::CreateDesktopShortcut();
         } catch (const std::exception &e) {
             metrivo::ReportException(this, e);
         }
@@ -277,7 +183,7 @@ void TFrmMain::FormCreate() {
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event) {
-    FormClose();
+    metrivo::Guarded(this, [this] { FormClose(); });
     event->accept();
 }
 
@@ -345,31 +251,13 @@ void TFrmMain::SrqkExecute() { ui->FlatEdit1->clear(); }
 
 void TFrmMain::JgqkExecute() { ui->FlatEdit2->clear(); }
 
-void TFrmMain::JsqExecute() {
-#ifdef Q_OS_WIN
-    WriteProfileStringW(L"SciCalc", L"layout", L"0");
-    QProcess::startDetached(QStringLiteral("CALC.exe"), {});
-#else
-    for (const char *name : {"gnome-calculator", "kcalc", "galculator", "mate-calc",
-                             "qalculate-gtk", "xcalc"}) {
-        const QString program = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!program.isEmpty()) {
-            QProcess::startDetached(program, {});
-            return;
-        }
-    }
-#endif
-}
+void TFrmMain::JsqExecute() { metrivo::desktop::StartCalculator(); }
 
-void TFrmMain::WDExecute() { StartTool(QStringLiteral("TempTool")); }
+void TFrmMain::WDExecute() { metrivo::desktop::StartTool(QStringLiteral("TempTool")); }
 
-void TFrmMain::JedxExecute() { StartTool(QStringLiteral("MoneyCaps")); }
+void TFrmMain::JedxExecute() { metrivo::desktop::StartTool(QStringLiteral("MoneyCaps")); }
 
-void TFrmMain::HelpContents1Execute() {
-    const QString help = metrivo::ProgramDir() + QStringLiteral("/HELP.TXT");
-    if (QFileInfo::exists(help))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(help));
-}
+void TFrmMain::HelpContents1Execute() { metrivo::desktop::OpenHelpFile(); }
 
 void TFrmMain::Close1Execute() { close(); }
 

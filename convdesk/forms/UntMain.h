@@ -29,7 +29,6 @@ public:
     void LoadUnits(int categoryId);
     void RestoreUnitPair(int categoryId);
     void SaveUnitPair(int categoryId);
-    void CreateDesktopShortcut();
 
     // Key filter of the input box: clears Key when the box must not take it.
     void FlatEdit1KeyPress(QChar &Key);
@@ -58,7 +57,6 @@ private:
     void FormCreate();
     void FormClose();
     void SelectUnitsSilently(int sourceRow, int targetRow);
-    void StartTool(const QString &name);
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;

@@ -3,6 +3,7 @@
 #include "TApplication.h"
 #include "TestSupport.h"
 #include "UntMain.h"
+#include "DesktopIntegration.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -441,7 +442,7 @@ TEST_F(MainWindowTest, DesktopShortcutIsWrittenIntoTheUsersDesktopFolder) {
         old.write("old shortcut");
     }
     auto w = Open();
-    w->CreateDesktopShortcut();
+    metrivo::desktop::CreateDesktopShortcut();
     qputenv("HOME", home);
     qputenv("XDG_CONFIG_HOME", config);
 

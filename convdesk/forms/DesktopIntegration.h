@@ -1,0 +1,23 @@
+#pragma once
+// What ConvDesk asks of the desktop: its shortcut, the system calculator, the companion
+// tools and the help file. Kept out of the window classes, which only call these.
+
+#include <QString>
+
+namespace metrivo::desktop {
+
+// Writes the desktop shortcut to the running program ("Metrivo.lnk" on Windows, a
+// freedesktop "Metrivo.desktop" entry elsewhere), replacing an older one.
+// Throws metrivo::Exception (EOleException on Windows) when it cannot be written.
+void CreateDesktopShortcut();
+
+// Starts the system calculator; where none is found, nothing happens.
+void StartCalculator();
+
+// Starts Tools/<name> beside the program, without waiting; a missing tool gives no message.
+void StartTool(const QString &name);
+
+// Opens HELP.TXT beside the program through the desktop, when it exists.
+void OpenHelpFile();
+
+} // namespace metrivo::desktop
