@@ -416,6 +416,46 @@ void CheckName(const std::string &name, int line, const char *what) {
         Fail(line, std::string(what) + " name longer than 50 bytes in GBK: " + name);
 }
 
+// The alias field: names separated by commas; an empty field means none.
+std::vector<std::string> SplitAliases(const std::string &field, int line) {
+    std::vector<std::string> aliases;
+    if (field.empty())
+        return aliases;
+    std::size_t start = 0;
+    for (;;) {
+        const auto comma = field.find(',', start);
+        std::string alias = Trim(std::string_view(field).substr(
+            start, comma == std::string::npos ? comma : comma - start));
+        CheckName(alias, line, "alias");
+        aliases.push_back(std::move(alias));
+        if (comma == std::string::npos)
+            return aliases;
+        start = comma + 1;
+    }
+}
+
+// An alias names one unit of its category: never another unit's name, never twice.
+void CheckAliases(const Category &category) {
+    std::map<std::string, const UnitDef *> units, aliases;
+    for (const auto &unit : category.Units)
+        units[unit.Name] = &unit;
+    for (const auto &unit : category.Units)
+        for (const auto &alias : unit.Aliases) {
+            if (alias == unit.Name)
+                Fail(unit.Line, "alias " + alias + " repeats the name of " + unit.Name);
+            if (const auto it = units.find(alias); it != units.end())
+                Fail(unit.Line, "alias " + alias + " of " + unit.Name + " is the name of unit " +
+                                    alias + " (line " + std::to_string(it->second->Line) +
+                                    ") in category " + category.Name);
+            const auto [it, added] = aliases.emplace(alias, &unit);
+            if (!added)
+                Fail(unit.Line, "alias " + alias + " of " + unit.Name + " is already an alias of " +
+                                    it->second->Name + " (line " +
+                                    std::to_string(it->second->Line) + ") in category " +
+                                    category.Name);
+        }
+}
+
 bool IsDate(const std::string &s) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-')
         return false;
@@ -506,19 +546,21 @@ Catalogue ParseCatalogue(std::string_view text) {
             Fail(lineNo, "unit outside a category");
         const auto fields = SplitFields(line);
         const auto eq = fields[0].find('=');
-        if (eq == std::string::npos || fields.size() > 3)
-            Fail(lineNo, "expected: name = number reference | source | notes");
+        if (eq == std::string::npos || fields.size() > 4)
+            Fail(lineNo, "expected: name = number reference | source | notes | aliases");
         UnitDef unit;
         unit.Line = lineNo;
         unit.Name = Trim(std::string_view(fields[0]).substr(0, eq));
         const std::string definition = Trim(std::string_view(fields[0]).substr(eq + 1));
         const auto space = definition.find_first_of(" \t");
         if (space == std::string::npos)
-            Fail(lineNo, "expected: name = number reference | source | notes");
+            Fail(lineNo, "expected: name = number reference | source | notes | aliases");
         unit.Definition = definition.substr(0, space);
         unit.Reference = Trim(std::string_view(definition).substr(space + 1));
         unit.Source = fields.size() > 1 ? fields[1] : std::string();
         unit.Notes = fields.size() > 2 ? fields[2] : std::string();
+        if (fields.size() > 3)
+            unit.Aliases = SplitAliases(fields[3], lineNo);
         CheckName(unit.Name, lineNo, "unit");
         if (unit.Source.empty())
             Fail(lineNo, "no source for " + unit.Name);
@@ -563,6 +605,7 @@ Catalogue ParseCatalogue(std::string_view text) {
                                             ", not to " + category.Name);
             Fail(unit.Line, "unknown reference unit " + unit.Reference + " of " + unit.Name);
         }
+        CheckAliases(category);
         ComputeFactors(category, parsed[c]);
     }
     return catalogue;

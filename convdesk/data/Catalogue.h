@@ -15,6 +15,8 @@ struct UnitDef {
     std::string Reference;  // the unit it is defined against (itself for the base unit)
     std::string Source;
     std::string Notes;
+    // Other names and symbols users search by (公里, km, ...), in the order written.
+    std::vector<std::string> Aliases;
     int Line = 0;
     // Base units per one of this unit: the double nearest to the exact product of the
     // definitions along the reference chain.
@@ -51,8 +53,9 @@ private:
 // rule: a malformed line, a name that is empty, longer than 50 GBK bytes or repeated in
 // its category (or a repeated category), a category without a base unit, a reference to
 // an unknown unit or to a unit of another category, a definition cycle, a zero or
-// negative definition, a factor outside the range of a normal double, or a missing or
-// malformed version line.
+// negative definition, a factor outside the range of a normal double, a missing or
+// malformed version line, or an alias that is empty, too long, repeated in its category or
+// equal to the name of a unit of its category.
 Catalogue ParseCatalogue(std::string_view text);
 
 } // namespace metrivo::catalogue

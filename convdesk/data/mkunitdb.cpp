@@ -1,6 +1,7 @@
 // Build tool: turns the unit catalogue into the encrypted unit database.
 // Usage: mkunitdb <catalogue> <data folder>   (writes <data folder>/Units.db)
 
+#include "AliasStatements.h"
 #include "Catalogue.h"
 #include "Statements.h"
 
@@ -14,6 +15,7 @@ using namespace metrivo;
 namespace {
 
 void WriteCatalogue(db::TDMMain &dm, const catalogue::Catalogue &catalogue) {
+    db::CreateAliasTable(dm);
     for (const auto &category : catalogue.Categories) {
         const int categoryId = db::InsertCategory(dm, category.Name);
         std::map<std::string, int> ids;
@@ -21,8 +23,11 @@ void WriteCatalogue(db::TDMMain &dm, const catalogue::Catalogue &catalogue) {
             const bool isBase = &unit == &category.Units.front();
             ids[unit.Name] = db::InsertUnit(dm, unit.Name, categoryId, unit.Factor, isBase, {});
         }
-        for (const auto &unit : category.Units)
+        for (const auto &unit : category.Units) {
             db::UpdateReferenceUnit(dm, ids.at(unit.Name), ids.at(unit.Reference));
+            for (const auto &alias : unit.Aliases)
+                db::InsertAlias(dm, ids.at(unit.Name), alias);
+        }
     }
     db::WriteDataVersion(dm, catalogue.Version);
 }

@@ -75,6 +75,19 @@ TEST(ParseCatalogue, RefusesEachKindOfBadCatalogueNamingTheLine) {
          "must be a date"},
         {"second version", head + "version: 2027-01-01\n", 4, "second version line"},
         {"unclosed category", head + "[质量\n", 4, "expected: [category]"},
+        {"alias naming another unit, defined later",
+         head + "千米 = 1000 米 | SI | | 公里, 米制里\n市里 = 500 米 | 令1959 | | 里\n米制里 = 1 "
+                "千米 | x\n",
+         4, "alias 米制里 of 千米 is the name of unit 米制里 (line 6) in category 长度"},
+        {"alias of two units", head + "市尺 = 1/3 米 | x | | 尺\n台尺 = 10/33 米 | x | | 尺\n", 5,
+         "alias 尺 of 台尺 is already an alias of 市尺 (line 4)"},
+        {"alias repeating its own name", head + "千米 = 1000 米 | SI | | km, 千米\n", 4,
+         "alias 千米 repeats the name of 千米"},
+        {"empty alias", head + "千米 = 1000 米 | SI | | km,, 公里\n", 4, "empty alias name"},
+        {"alias over 50 GBK bytes", head + "千米 = 1000 米 | SI | | " + Repeat("长", 26) + "\n", 4,
+         "alias name longer than 50 bytes in GBK"},
+        {"a fifth field", head + "千米 = 1000 米 | SI | | km | x\n", 4,
+         "expected: name = number reference | source | notes | aliases"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.What);
@@ -193,4 +206,21 @@ TEST(ParseCatalogue, AcceptsNamesUpTo50GbkBytes) {
                                           Repeat("长", 24) + " = 3 米 | t\n");
     EXPECT_EQ(catalogue.Categories[0].Units[1].Name, chinese);
     EXPECT_EQ(catalogue.Categories[0].Units[2].Factor, 3.0);
+}
+
+TEST(ParseCatalogue, ReadsTheAliasesOfEachUnit) {
+    const auto catalogue = ParseCatalogue(
+        std::string(kHead) + "千米 = 1000 米 | SI | 备注 | 公里, km ,  kilometre\n"
+                             "英里 = 1609.344 米 | 码磅1959 | | mi\n"
+                             "英尺 = 0.3048 米 | 码磅1959 | ft\n"        // notes only
+                             "[面积]\n平方米 = 1 平方米 | SI | | 米\n"); // 米 is no 面积 unit
+    const auto &length = catalogue.Categories[0].Units;
+    EXPECT_TRUE(length[0].Aliases.empty());
+    EXPECT_EQ(length[1].Aliases, (std::vector<std::string>{"公里", "km", "kilometre"}));
+    EXPECT_EQ(length[1].Notes, "备注");
+    EXPECT_EQ(length[2].Aliases, std::vector<std::string>{"mi"});
+    EXPECT_EQ(length[2].Notes, "");
+    EXPECT_TRUE(length[3].Aliases.empty());
+    EXPECT_EQ(length[3].Notes, "ft");
+    EXPECT_EQ(catalogue.Categories[1].Units[0].Aliases, std::vector<std::string>{"米"});
 }

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -67,11 +68,24 @@ protected:
             if (!placed)
                 orphans_.push_back(u);
         }
+        db::Statement bm(connection, "select DWID, BM from DWBM order by rowid");
+        while (bm.Step())
+            aliases_.emplace_back(static_cast<int>(bm.ColumnInt(0)), bm.ColumnText(1));
+    }
+
+    const UnitRecord *Unit(const std::string &category, const std::string &name) const {
+        for (const auto &c : categories_)
+            if (c.Name == category)
+                for (const auto &u : c.Units)
+                    if (u.Name == name)
+                        return &u;
+        return nullptr;
     }
 
     test::TempDataDir data_;
     std::vector<CategoryRecord> categories_;
     std::vector<UnitRecord> orphans_; // rows of no category: only the data-version row
+    std::vector<std::pair<int, std::string>> aliases_; // DWBM: unit, alias
 };
 
 } // namespace
@@ -136,6 +150,63 @@ TEST_F(ShippedDatabase, HoldsTheCatalogueInItsOrderWithItsReferences) {
             EXPECT_EQ(stored.Units[k].IsBase, k == 0);
             EXPECT_EQ(nameOf[stored.Units[k].Reference], source.Units[k].Reference);
         }
+    }
+}
+
+TEST_F(ShippedDatabase, HoldsTheAliasesUsersSearchBy) {
+    EXPECT_GE(aliases_.size(), 60u);
+    const struct {
+        const char *Category;
+        const char *Alias;
+        const char *Unit;
+    } named[] = {
+        {"长度", "公里", "千米"},
+        {"长度", "公尺", "米"},
+        {"长度", "公分", "厘米"},
+        {"长度", "km", "千米"},
+        {"长度", "mi", "英里"},
+        {"长度", "ft", "英尺"},
+        {"长度", "in", "英寸"},
+        {"质量", "公斤", "千克"},
+        {"质量", "斤", "市斤"},
+        {"质量", "两", "市两"},
+        {"质量", "kg", "千克"},
+        {"质量", "lb", "磅"},
+        {"质量", "oz", "盎司"},
+        {"能量", "度", "千瓦时"},
+        {"能量", "大卡", "千卡"},
+        {"能量", "kWh", "千瓦时"},
+        {"压强", "psi", "磅力每平方英寸"},
+    };
+    for (const auto &n : named) {
+        SCOPED_TRACE(std::string(n.Category) + " " + n.Alias);
+        const UnitRecord *unit = Unit(n.Category, n.Unit);
+        ASSERT_NE(unit, nullptr);
+        int hits = 0;
+        for (const auto &c : categories_) {
+            if (c.Name != n.Category)
+                continue;
+            for (const auto &u : c.Units)
+                for (const auto &[id, alias] : aliases_)
+                    hits += id == u.Id && alias == n.Alias ? 1 : 0;
+        }
+        EXPECT_EQ(hits, 1) << "one unit of the category bears the alias";
+        EXPECT_EQ(
+            std::count(aliases_.begin(), aliases_.end(), std::pair(unit->Id, std::string(n.Alias))),
+            1);
+    }
+    // Every alias belongs to a unit of some category, and none repeats the name of a unit
+    // of that category.
+    for (const auto &[id, alias] : aliases_) {
+        SCOPED_TRACE(alias);
+        const CategoryRecord *owner = nullptr;
+        for (const auto &c : categories_)
+            for (const auto &u : c.Units)
+                if (u.Id == id)
+                    owner = &c;
+        ASSERT_NE(owner, nullptr);
+        for (const auto &u : owner->Units)
+            EXPECT_NE(u.Name, alias);
     }
 }
 
