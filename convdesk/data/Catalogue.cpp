@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
+
+#include <gmpxx.h>
+#include <mpfr.h>
 
 namespace metrivo::catalogue {
 
@@ -19,279 +22,93 @@ namespace {
 
 // --- Exact arithmetic ---------------------------------------------------------------
 
-// A natural number of any size, little-endian 32-bit limbs without leading zeros. Only
-// what exact factor chains need: products, gcd, and the division for rounding.
-class BigNat {
-public:
-    BigNat() = default;
-    BigNat(std::uint64_t v) {
-        for (; v != 0; v >>= 32)
-            limbs_.push_back(static_cast<std::uint32_t>(v));
-    }
-
-    bool IsZero() const { return limbs_.empty(); }
-    bool IsOne() const { return limbs_.size() == 1 && limbs_[0] == 1; }
-
-    std::size_t BitLength() const {
-        if (limbs_.empty())
-            return 0;
-        std::size_t bits = 32 * (limbs_.size() - 1);
-        for (std::uint32_t top = limbs_.back(); top != 0; top >>= 1)
-            ++bits;
-        return bits;
-    }
-
-    bool TestBit(std::size_t i) const {
-        return i / 32 < limbs_.size() && ((limbs_[i / 32] >> (i % 32)) & 1u) != 0;
-    }
-
-    // Valid only below 2^64.
-    std::uint64_t Low64() const {
-        std::uint64_t v = 0;
-        for (std::size_t i = std::min<std::size_t>(limbs_.size(), 2); i-- > 0;)
-            v = (v << 32) | limbs_[i];
-        return v;
-    }
-
-    friend int Compare(const BigNat &a, const BigNat &b) {
-        if (a.limbs_.size() != b.limbs_.size())
-            return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-        for (std::size_t i = a.limbs_.size(); i-- > 0;)
-            if (a.limbs_[i] != b.limbs_[i])
-                return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-        return 0;
-    }
-    friend bool operator==(const BigNat &a, const BigNat &b) { return Compare(a, b) == 0; }
-
-    friend BigNat operator*(const BigNat &a, const BigNat &b) {
-        BigNat r;
-        if (a.IsZero() || b.IsZero())
-            return r;
-        r.limbs_.assign(a.limbs_.size() + b.limbs_.size(), 0);
-        for (std::size_t i = 0; i < a.limbs_.size(); ++i) {
-            std::uint64_t carry = 0;
-            for (std::size_t j = 0; j < b.limbs_.size(); ++j) {
-                const std::uint64_t t =
-                    std::uint64_t{a.limbs_[i]} * b.limbs_[j] + r.limbs_[i + j] + carry;
-                r.limbs_[i + j] = static_cast<std::uint32_t>(t);
-                carry = t >> 32;
-            }
-            r.limbs_[i + b.limbs_.size()] = static_cast<std::uint32_t>(carry);
-        }
-        r.Trim();
-        return r;
-    }
-
-    // this = this * m + a
-    void MulAdd(std::uint32_t m, std::uint32_t a) {
-        std::uint64_t carry = a;
-        for (auto &limb : limbs_) {
-            const std::uint64_t t = std::uint64_t{limb} * m + carry;
-            limb = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-        if (carry != 0)
-            limbs_.push_back(static_cast<std::uint32_t>(carry));
-        Trim();
-    }
-
-    // this -= b; requires this >= b.
-    void Subtract(const BigNat &b) {
-        std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            std::int64_t t = std::int64_t{limbs_[i]} - borrow -
-                             (i < b.limbs_.size() ? std::int64_t{b.limbs_[i]} : 0);
-            borrow = t < 0 ? 1 : 0;
-            limbs_[i] = static_cast<std::uint32_t>(t + (borrow << 32));
-        }
-        Trim();
-    }
-
-    BigNat ShiftedLeft(std::size_t bits) const {
-        if (IsZero())
-            return {};
-        BigNat r;
-        r.limbs_.assign(bits / 32, 0);
-        const unsigned s = bits % 32;
-        std::uint32_t carry = 0;
-        for (const std::uint32_t limb : limbs_) {
-            r.limbs_.push_back(s == 0 ? limb : (limb << s) | carry);
-            carry = s == 0 ? 0 : limb >> (32 - s);
-        }
-        if (carry != 0)
-            r.limbs_.push_back(carry);
-        return r;
-    }
-
-    // Binary long division; the numbers here are a few hundred bits at most.
-    static void DivMod(const BigNat &a, const BigNat &b, BigNat &quotient, BigNat &remainder) {
-        quotient = {};
-        remainder = {};
-        for (std::size_t i = a.BitLength(); i-- > 0;) {
-            remainder = remainder.ShiftedLeft(1);
-            if (a.TestBit(i)) {
-                if (remainder.limbs_.empty())
-                    remainder.limbs_.push_back(0);
-                remainder.limbs_[0] |= 1u;
-            }
-            if (Compare(remainder, b) >= 0) {
-                remainder.Subtract(b);
-                quotient.SetBit(i);
-            }
-        }
-    }
-
-    static BigNat Gcd(BigNat a, BigNat b) {
-        while (!b.IsZero()) {
-            BigNat q, r;
-            DivMod(a, b, q, r);
-            a = std::move(b);
-            b = std::move(r);
-        }
-        return a;
-    }
-
-    std::string ToDecimal() const {
-        if (IsZero())
-            return "0";
-        std::string digits;
-        std::vector<std::uint32_t> n = limbs_;
-        while (!n.empty()) {
-            std::uint64_t rem = 0;
-            for (std::size_t i = n.size(); i-- > 0;) {
-                const std::uint64_t cur = (rem << 32) | n[i];
-                n[i] = static_cast<std::uint32_t>(cur / 10);
-                rem = cur % 10;
-            }
-            while (!n.empty() && n.back() == 0)
-                n.pop_back();
-            digits.push_back(static_cast<char>('0' + rem));
-        }
-        return {digits.rbegin(), digits.rend()};
-    }
-
-private:
-    void SetBit(std::size_t i) {
-        if (limbs_.size() <= i / 32)
-            limbs_.resize(i / 32 + 1, 0);
-        limbs_[i / 32] |= 1u << (i % 32);
-    }
-    void Trim() {
-        while (!limbs_.empty() && limbs_.back() == 0)
-            limbs_.pop_back();
-    }
-
-    std::vector<std::uint32_t> limbs_;
-};
-
-BigNat Pow10(int n) {
-    BigNat r(1);
-    for (int i = 0; i < n; ++i)
-        r.MulAdd(10, 0);
-    return r;
-}
-
-// A positive number Num / Den × π^PiPower, kept in lowest terms.
+// A positive number Q × π^PiPower; Q is kept in lowest terms by GMP.
 struct Exact {
-    BigNat Num{1};
-    BigNat Den{1};
+    mpq_class Q{1};
     int PiPower = 0;
 
-    void Reduce() {
-        const BigNat g = BigNat::Gcd(Num, Den);
-        if (!g.IsOne()) {
-            BigNat q, r;
-            BigNat::DivMod(Num, g, q, r);
-            Num = std::move(q);
-            BigNat::DivMod(Den, g, q, r);
-            Den = std::move(q);
-        }
-    }
+    bool IsOne() const { return Q == 1 && PiPower == 0; }
 
     friend Exact operator*(const Exact &a, const Exact &b) {
-        Exact r{a.Num * b.Num, a.Den * b.Den, a.PiPower + b.PiPower};
-        r.Reduce();
-        return r;
+        return {a.Q * b.Q, a.PiPower + b.PiPower};
     }
     friend Exact operator/(const Exact &a, const Exact &b) {
-        Exact r{a.Num * b.Den, a.Den * b.Num, a.PiPower - b.PiPower};
-        r.Reduce();
-        return r;
+        return {a.Q / b.Q, a.PiPower - b.PiPower};
     }
 
     std::string ToText() const {
         auto pi = [](int power) {
             return power == 1 ? std::string("π") : "π^" + std::to_string(power);
         };
+        const mpz_class &num = Q.get_num();
+        const mpz_class &den = Q.get_den();
         std::string text =
-            PiPower > 0 ? (Num.IsOne() ? "" : Num.ToDecimal()) + pi(PiPower) : Num.ToDecimal();
+            PiPower > 0 ? (num == 1 ? "" : num.get_str()) + pi(PiPower) : num.get_str();
         if (PiPower < 0)
-            text += Den.IsOne() ? "/" + pi(-PiPower) : "/(" + Den.ToDecimal() + pi(-PiPower) + ")";
-        else if (!Den.IsOne())
-            text += "/" + Den.ToDecimal();
+            text += den == 1 ? "/" + pi(-PiPower) : "/(" + den.get_str() + pi(-PiPower) + ")";
+        else if (den != 1)
+            text += "/" + den.get_str();
         return text;
     }
 };
 
-// π to 50 decimals; its true value lies in [kPi, kPi + 1E-50].
-constexpr const char *kPiDigits = "314159265358979323846264338327950288419716939937510";
-constexpr int kPiDecimals = 50;
+// An MPFR number that frees itself.
+class Real {
+public:
+    explicit Real(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
+    ~Real() { mpfr_clear(x_); }
+    Real(const Real &) = delete;
+    Real &operator=(const Real &) = delete;
+    mpfr_ptr get() { return x_; }
 
-// The double nearest to p / q (p, q > 0), ties to even; nothing when the value lies
-// outside the range of normal doubles.
-std::optional<double> NearestDouble(const BigNat &p, const BigNat &q) {
-    const long e = static_cast<long>(p.BitLength()) - static_cast<long>(q.BitLength());
-    // p / q lies in (2^(e-1), 2^(e+1)); scaled by 2^s the quotient has 54 or 55 bits.
-    const long s = 54 - e;
-    const BigNat n = s > 0 ? p.ShiftedLeft(static_cast<std::size_t>(s)) : p;
-    const BigNat d = s < 0 ? q.ShiftedLeft(static_cast<std::size_t>(-s)) : q;
-    BigNat quotient, remainder;
-    BigNat::DivMod(n, d, quotient, remainder);
-    std::uint64_t m = quotient.Low64();
-    const int drop = m >= (std::uint64_t{1} << 54) ? 2 : 1;
-    const std::uint64_t dropped = m & ((std::uint64_t{1} << drop) - 1);
-    const std::uint64_t half = std::uint64_t{1} << (drop - 1);
-    m >>= drop;
-    if (dropped > half || (dropped == half && (!remainder.IsZero() || (m & 1) != 0)))
-        ++m;
-    long exponent = drop - s;
-    if (m == (std::uint64_t{1} << 53)) {
-        m >>= 1;
-        ++exponent;
-    }
-    if (exponent + 52 > DBL_MAX_EXP - 1 || exponent + 52 < DBL_MIN_EXP - 1)
+private:
+    mpfr_t x_;
+};
+
+// The double nearest to x (ties to even) when x rounds to a normal double, else nothing.
+std::optional<double> ToNormalDouble(mpfr_ptr x) {
+    Real rounded(DBL_MANT_DIG);
+    mpfr_set(rounded.get(), x, MPFR_RNDN);
+    // x = m × 2^e with m in [1/2, 1); normal doubles have e in [DBL_MIN_EXP, DBL_MAX_EXP].
+    const mpfr_exp_t e = mpfr_get_exp(rounded.get());
+    if (e < DBL_MIN_EXP || e > DBL_MAX_EXP)
         return std::nullopt;
-    return std::ldexp(static_cast<double>(m), static_cast<int>(exponent));
+    return mpfr_get_d(rounded.get(), MPFR_RNDN);
 }
 
-// The double nearest to the exact value. With π the value is bracketed by two rationals
-// 1E-50 apart; both ends must round to the same double, which then is the nearest one.
+// The double nearest to the exact value. A rational rounds once, correctly, in MPFR. With
+// π the value is bracketed by rounding every step down and every step up; when both ends
+// round to the same double it is the nearest one, else the bracket is narrowed.
 std::optional<double> NearestDouble(const Exact &x) {
-    if (x.PiPower == 0)
-        return NearestDouble(x.Num, x.Den);
-    BigNat lo, hi;
-    for (const char *c = kPiDigits; *c != 0; ++c)
-        lo.MulAdd(10, static_cast<std::uint32_t>(*c - '0'));
-    hi = lo;
-    hi.MulAdd(1, 1);
-    BigNat loPow(1), hiPow(1), scale(1);
-    const BigNat ten50 = Pow10(kPiDecimals);
-    for (int i = 0; i < std::abs(x.PiPower); ++i) {
-        loPow = loPow * lo;
-        hiPow = hiPow * hi;
-        scale = scale * ten50;
+    if (x.PiPower == 0) {
+        Real r(DBL_MANT_DIG);
+        mpfr_set_q(r.get(), x.Q.get_mpq_t(), MPFR_RNDN);
+        return ToNormalDouble(r.get());
     }
-    std::optional<double> a, b;
-    if (x.PiPower > 0) {
-        a = NearestDouble(x.Num * loPow, x.Den * scale);
-        b = NearestDouble(x.Num * hiPow, x.Den * scale);
-    } else {
-        a = NearestDouble(x.Num * scale, x.Den * hiPow);
-        b = NearestDouble(x.Num * scale, x.Den * loPow);
+    for (mpfr_prec_t precision = 128; precision <= 8192; precision *= 2) {
+        std::optional<double> ends[2];
+        for (const bool up : {false, true}) {
+            // q × π^k (k > 0) or q / π^-k: the power of π rounds the other way when dividing.
+            const mpfr_rnd_t toward = up ? MPFR_RNDU : MPFR_RNDD;
+            const mpfr_rnd_t piToward = (x.PiPower > 0) == up ? MPFR_RNDU : MPFR_RNDD;
+            Real pi(precision), value(precision);
+            mpfr_const_pi(pi.get(), piToward);
+            mpfr_pow_ui(pi.get(), pi.get(), static_cast<unsigned long>(std::abs(x.PiPower)),
+                        piToward);
+            if (x.PiPower > 0)
+                mpfr_mul_q(value.get(), pi.get(), x.Q.get_mpq_t(), toward);
+            else {
+                mpfr_set_q(value.get(), x.Q.get_mpq_t(), toward);
+                mpfr_div(value.get(), value.get(), pi.get(), toward);
+            }
+            ends[up ? 1 : 0] = ToNormalDouble(value.get());
+        }
+        if (!ends[0] || !ends[1])
+            return std::nullopt;
+        if (*ends[0] == *ends[1])
+            return ends[0];
     }
-    if (!a || !b || *a != *b)
-        return std::nullopt;
-    return a;
+    return std::nullopt; // not reached for any value a catalogue can hold
 }
 
 // --- Reading the file ---------------------------------------------------------------
@@ -331,7 +148,7 @@ Exact ParseTerm(std::string_view text, int line, const std::string &whole, int &
             Fail(line, "not an exact number: \"" + whole + "\"");
         return value;
     }
-    BigNat digits;
+    std::string digits;
     int digitCount = 0;
     int fractionDigits = 0;
     bool point = false;
@@ -339,7 +156,7 @@ Exact ParseTerm(std::string_view text, int line, const std::string &whole, int &
     for (; k < rest.size(); ++k) {
         const char c = rest[k];
         if (c >= '0' && c <= '9') {
-            digits.MulAdd(10, static_cast<std::uint32_t>(c - '0'));
+            digits.push_back(c);
             ++digitCount;
             fractionDigits += point ? 1 : 0;
         } else if (c == '.' && !point) {
@@ -366,14 +183,12 @@ Exact ParseTerm(std::string_view text, int line, const std::string &whole, int &
     exponent -= fractionDigits;
     if (std::abs(exponent) > kMaxExponent)
         Fail(line, "exponent out of range: \"" + whole + "\"");
-    if (digits.IsZero())
+    mpz_class num(digits, 10), scale;
+    if (num == 0)
         sign = 0;
-    value.Num = digits;
-    if (exponent >= 0)
-        value.Num = value.Num * Pow10(static_cast<int>(exponent));
-    else
-        value.Den = Pow10(static_cast<int>(-exponent));
-    value.Reduce();
+    mpz_ui_pow_ui(scale.get_mpz_t(), 10, static_cast<unsigned long>(std::abs(exponent)));
+    value.Q = exponent >= 0 ? mpq_class(num * scale) : mpq_class(num, scale);
+    value.Q.canonicalize();
     return value;
 }
 
@@ -456,31 +271,37 @@ void CheckAliases(const Category &category) {
         }
 }
 
+// A real calendar date YYYY-MM-DD: 2023-02-31 and 2023-02-29 are refused, 2024-02-29 not.
 bool IsDate(const std::string &s) {
     if (s.size() != 10 || s[4] != '-' || s[7] != '-')
         return false;
     for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (s[i] < '0' || s[i] > '9')
             return false;
-    const int month = std::stoi(s.substr(5, 2));
-    const int day = std::stoi(s.substr(8, 2));
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+    const std::chrono::year_month_day date{std::chrono::year(std::stoi(s.substr(0, 4))),
+                                           std::chrono::month(std::stoul(s.substr(5, 2))),
+                                           std::chrono::day(std::stoul(s.substr(8, 2)))};
+    return date.ok();
 }
 
 struct ParsedUnit {
     Exact Value; // one of the unit in its reference unit
 };
 
+// Each unit's factor is its own number times the factor of its reference unit, computed
+// once per unit: a long chain costs one product per link.
 void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
     std::map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < category.Units.size(); ++i)
         index[category.Units[i].Name] = i;
+    std::vector<std::optional<Exact>> factors(category.Units.size());
+    factors[0] = Exact{};
+    std::vector<char> onPath(category.Units.size(), 0);
     for (std::size_t i = 0; i < category.Units.size(); ++i) {
-        UnitDef &unit = category.Units[i];
-        Exact factor;
         std::vector<std::size_t> path;
-        for (std::size_t u = i; u != 0; u = index.at(category.Units[u].Reference)) {
-            if (std::find(path.begin(), path.end(), u) != path.end()) {
+        std::size_t u = i;
+        for (; !factors[u]; u = index.at(category.Units[u].Reference)) {
+            if (onPath[u]) {
                 std::string cycle;
                 for (auto it = std::find(path.begin(), path.end(), u); it != path.end(); ++it)
                     cycle += category.Units[*it].Name + " -> ";
@@ -488,9 +309,16 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
                                                  " never reaches the base unit " +
                                                  category.Units[0].Name);
             }
+            onPath[u] = 1;
             path.push_back(u);
-            factor = factor * parsed[u].Value;
         }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            factors[*it] = parsed[*it].Value * *factors[u];
+            onPath[*it] = 0;
+            u = *it;
+        }
+        UnitDef &unit = category.Units[i];
+        const Exact &factor = *factors[i];
         const auto nearest = NearestDouble(factor);
         if (!nearest)
             Fail(unit.Line, "factor " + factor.ToText() + " of " + unit.Name +
@@ -526,7 +354,8 @@ Catalogue ParseCatalogue(std::string_view text) {
             versionLine = lineNo;
             catalogue.Version = Trim(std::string_view(line).substr(8));
             if (!IsDate(catalogue.Version))
-                Fail(lineNo, "the version must be a date YYYY-MM-DD: " + catalogue.Version);
+                Fail(lineNo,
+                     "the version must be a date YYYY-MM-DD that exists: " + catalogue.Version);
             continue;
         }
         if (line.front() == '[') {
@@ -577,7 +406,7 @@ Catalogue ParseCatalogue(std::string_view text) {
             Fail(lineNo, unit.Name + " refers to itself, but only the first unit of a "
                                      "category is its base unit");
         const Exact value = ParseDefinition(unit.Definition, lineNo);
-        if (selfReference && !(value.Num.IsOne() && value.Den.IsOne() && value.PiPower == 0))
+        if (selfReference && !value.IsOne())
             Fail(lineNo, "the base unit " + unit.Name + " must be defined as 1 " + unit.Name);
         category.Units.push_back(std::move(unit));
         parsed.back().push_back({value});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -73,6 +74,14 @@ TEST(ParseCatalogue, RefusesEachKindOfBadCatalogueNamingTheLine) {
         {"no version", "[长度]\n米 = 1 米 | SI\n", 3, "missing version line"},
         {"version not a date", "version: 2026-13-01\n[长度]\n米 = 1 米 | SI\n", 1,
          "must be a date"},
+        {"31 February", "version: 2023-02-31\n[长度]\n米 = 1 米 | SI\n", 1,
+         "must be a date YYYY-MM-DD that exists"},
+        {"29 February of a common year", "version: 2023-02-29\n[长度]\n米 = 1 米 | SI\n", 1,
+         "must be a date YYYY-MM-DD that exists"},
+        {"31 April", "version: 2026-04-31\n[长度]\n米 = 1 米 | SI\n", 1,
+         "must be a date YYYY-MM-DD that exists"},
+        {"day 0", "version: 2026-04-00\n[长度]\n米 = 1 米 | SI\n", 1,
+         "must be a date YYYY-MM-DD that exists"},
         {"second version", head + "version: 2027-01-01\n", 4, "second version line"},
         {"unclosed category", head + "[质量\n", 4, "expected: [category]"},
         {"alias naming another unit, defined later",
@@ -223,4 +232,29 @@ TEST(ParseCatalogue, ReadsTheAliasesOfEachUnit) {
     EXPECT_TRUE(length[3].Aliases.empty());
     EXPECT_EQ(length[3].Notes, "ft");
     EXPECT_EQ(catalogue.Categories[1].Units[0].Aliases, std::vector<std::string>{"米"});
+}
+
+TEST(ParseCatalogue, AcceptsTheLeapDayOfALeapYear) {
+    EXPECT_EQ(ParseCatalogue("version: 2024-02-29\n[长度]\n米 = 1 米 | SI\n").Version,
+              "2024-02-29");
+    EXPECT_EQ(ParseCatalogue("version: 2000-02-29\n[长度]\n米 = 1 米 | SI\n").Version,
+              "2000-02-29");
+}
+
+// A thousand units, each 1000/999 of the one before: the exact factors grow to ten
+// thousand bits, which a bit-by-bit division could not finish in minutes.
+TEST(ParseCatalogue, FollowsAThousandUnitChainWithinASecond) {
+    std::string text = "version: 2026-12-14\n[长度]\nu0 = 1 u0 | t\n";
+    for (int i = 1; i < 1000; ++i)
+        text += "u" + std::to_string(i) + " = 1000/999 u" + std::to_string(i - 1) + " | t\n";
+    const auto start = std::chrono::steady_clock::now();
+    const auto catalogue = ParseCatalogue(text);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::seconds(1));
+    const auto &units = catalogue.Categories[0].Units;
+    ASSERT_EQ(units.size(), 1000u);
+    const long double expected = std::pow(1000.0L / 999.0L, 999.0L);
+    EXPECT_NEAR(units.back().Factor / static_cast<double>(expected), 1.0, 1e-14);
+    EXPECT_EQ(units[2].Exact, "1000000/998001");
+    EXPECT_EQ(units.back().Exact.rfind("1" + std::string(2997, '0') + "/", 0), 0u);
 }
