@@ -4,7 +4,9 @@ namespace metrivo::db {
 
 namespace {
 
-std::string Id(int id) { return std::to_string(id); }
+std::string Id(int id) {
+    return std::to_string(id);
+}
 
 } // namespace
 
@@ -20,7 +22,7 @@ std::vector<CategoryRow> ReadCategoryTable(TDMMain &dm) {
 
 std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId) {
     TQuery &q = dm.SharedQuery;
-    q.SetSql("select DWID, DWMC, JBBZ from DW where SSLBID =" + Id(categoryId));
+    q.SetSql("select DWID, DWMC, JBBZ from DW where SSLBID =" + Id(categoryId) + " order by DWID");
     std::vector<UnitRow> rows;
     for (q.Open(); !q.Eof(); q.Next())
         rows.push_back({q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsString(2)});
@@ -67,8 +69,8 @@ int InsertCategory(TDMMain &dm, const std::string &name) {
     return static_cast<int>(dm.Database().LastInsertId());
 }
 
-int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, double factor,
-               bool isBase, std::optional<int> referenceId) {
+int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, double factor, bool isBase,
+               std::optional<int> referenceId) {
     TQuery &q = dm.SharedQuery;
     q.SetSql("insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) values (?, " + Id(categoryId) +
              ", ?, " + (isBase ? "1" : "0") + ", " +

@@ -31,7 +31,8 @@ struct UnitPair {
 // Table LB in LBID order (the order categories were created). Empty LB: empty list.
 std::vector<CategoryRow> ReadCategoryTable(TDMMain &dm);
 
-// The units of a category in the order they were added.
+// The units of a category in the order they were added (DWID), which for the shipped
+// units is the catalogue's order.
 std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId);
 
 // The remembered unit pair of a category; nothing when no such category. NULL reads "".

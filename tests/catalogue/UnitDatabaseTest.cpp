@@ -15,9 +15,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 using namespace metrivo;
 namespace fs = std::filesystem;
@@ -177,6 +180,13 @@ TEST_F(ShippedDatabase, HoldsTheAliasesUsersSearchBy) {
         {"能量", "大卡", "千卡"},
         {"能量", "kWh", "千瓦时"},
         {"压强", "psi", "磅力每平方英寸"},
+        // Renamed units keep their old names.
+        {"力", "牛顿", "牛"},
+        {"面积", "亩", "市亩"},
+        {"质量", "司马斤", "港斤"},
+        {"能量", "米制马力时", "马力时"},
+        {"电流", "安培", "安"},
+        {"剂量当量", "毫希沃特", "毫希"},
     };
     for (const auto &n : named) {
         SCOPED_TRACE(std::string(n.Category) + " " + n.Alias);
@@ -232,6 +242,184 @@ TEST_F(ShippedDatabase, CoversWhatUsersReachFor) {
                     name.find("燃油") == std::string::npos)
             << name;
     EXPECT_EQ(categories_.front().Name, "长度");
+    EXPECT_GE(categories_.size(), 41u);
+    EXPECT_GE(units, 580u);
+    for (const char *added :
+         {"电感", "亮度", "光通量", "线密度", "磁场强度", "磁通量", "照射量", "电导"})
+        EXPECT_TRUE(names.count(added)) << added;
+    const std::pair<const char *, const char *> missed[] = {
+        {"压强", "厘米水柱"},
+        {"能量", "兆瓦时"},
+        {"能量", "吉瓦时"},
+        {"能量", "吨TNT当量"},
+        {"质量", "公担"},
+        {"质量", "分"},
+        {"体积流量", "毫升每小时"},
+        {"压强", "毫托"},
+        {"压强", "厘米汞柱"},
+        {"长度", "机架单位"},
+        {"时间", "十年"},
+        {"时间", "千年"},
+        {"电感", "亨"},
+        {"亮度", "尼特"},
+        {"亮度", "熙提"},
+        {"亮度", "英尺朗伯"},
+        {"光通量", "流"},
+        {"线密度", "特克斯"},
+        {"线密度", "旦尼尔"},
+        {"磁场强度", "奥斯特"},
+        {"磁场强度", "安每米"},
+        {"磁通量", "韦"},
+        {"磁通量", "麦克斯韦"},
+        {"照射量", "伦琴"},
+        {"照射量", "库每千克"},
+        {"电导", "西"},
+    };
+    for (const auto &[category, unit] : missed)
+        EXPECT_NE(Unit(category, unit), nullptr) << category << " " << unit;
+}
+
+// The exact values behind the spot checks a user makes first (base units: 千克每米,
+// 安每米, 库每千克, 焦, 米, 千克).
+TEST(ShippedCatalogue, HoldsTheExactDefinitions) {
+    const struct {
+        const char *Category;
+        const char *Unit;
+        const char *Exact;
+    } checks[] = {
+        {"线密度", "特克斯", "1/1000000"}, // 1 克每千米
+        {"线密度", "克每千米", "1/1000000"},
+        {"线密度", "旦尼尔", "1/9000000"},   // 1/9 特克斯
+        {"磁场强度", "奥斯特", "250/π"},     // 1000/(4π) 安每米
+        {"照射量", "伦琴", "129/500000"},    // 2.58e-4 库每千克
+        {"能量", "吨TNT当量", "4184000000"}, // 4.184e9 焦
+        {"长度", "机架单位", "889/20000"},   // 44.45 毫米
+        {"质量", "金衡盎司", "19439673/625000000"},
+        {"质量", "分", "1/500000"},      // 1/100 克拉
+        {"能量", "马力时", "5295591/2"}, // 75 千克力米每秒 × 3600 秒
+        {"亮度", "英尺朗伯", "1562500/(145161π)"},
+    };
+    for (const auto &c : checks) {
+        SCOPED_TRACE(std::string(c.Category) + " " + c.Unit);
+        const catalogue::UnitDef *unit = nullptr;
+        for (const auto &category : test::ShippedCatalogue().Categories)
+            if (category.Name == c.Category)
+                for (const auto &u : category.Units)
+                    if (u.Name == c.Unit)
+                        unit = &u;
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->Exact, c.Exact);
+    }
+}
+
+// Each list starts with what users reach for most: the SI unit, its everyday multiples,
+// then 市制, then imperial and US units, then Taiwan and Hong Kong units, then the rare
+// ones.
+TEST_F(ShippedDatabase, ListsUnitsInTheOrderUsersReachForThem) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> orders = {
+        {"长度",
+         {"米", "千米", "厘米", "毫米", "分米", "市里", "市尺", "市寸", "英里", "英尺", "英寸",
+          "台尺", "港尺", "光年"}},
+        {"面积",
+         {"平方米", "平方千米", "平方厘米", "平方分米", "公顷", "市亩", "平方英尺", "英亩", "坪",
+          "靶恩"}},
+        {"体积", {"立方米", "升", "毫升", "立方分米", "市升", "美制加仑", "英制加仑"}},
+        {"质量", {"千克", "克", "吨", "市斤", "市两", "磅", "盎司", "金衡盎司", "台斤", "港斤"}},
+        {"压强", {"帕", "千帕", "兆帕", "巴", "标准大气压", "磅力每平方英寸", "英寸汞柱", "托"}},
+        {"能量", {"焦", "千焦", "千瓦时", "马力时", "英热单位", "英制马力时", "尔格"}},
+    };
+    for (const auto &[category, names] : orders) {
+        SCOPED_TRACE(category);
+        const CategoryRecord *c = nullptr;
+        for (const auto &candidate : categories_)
+            if (candidate.Name == category)
+                c = &candidate;
+        ASSERT_NE(c, nullptr);
+        int previous = -1;
+        for (const auto &name : names) {
+            int position = -1;
+            for (std::size_t k = 0; k < c->Units.size(); ++k)
+                if (c->Units[k].Name == name)
+                    position = static_cast<int>(k);
+            EXPECT_GT(position, previous) << name << " comes too early or is missing";
+            previous = std::max(previous, position);
+        }
+        EXPECT_EQ(c->Units.front().Name, names.front());
+    }
+    // The ounce of gold prices sits right under the ounce.
+    const UnitRecord *ounce = Unit("质量", "盎司");
+    const UnitRecord *troy = Unit("质量", "金衡盎司");
+    ASSERT_TRUE(ounce && troy);
+    EXPECT_EQ(troy->Id, ounce->Id + 1);
+}
+
+// Every unit of the catalogue of 2026-12-14 is still there, under its name or under an
+// alias, with its factor bit for bit, except the two names now given to another unit.
+TEST(ShippedCatalogue, KeepsEveryEarlierFactorBitForBit) {
+    struct Reassigned {
+        const char *Category;
+        const char *Name;
+        const char *NowIn; // the unit that carries the earlier meaning now
+    };
+    const Reassigned reassigned[] = {
+        {"质量", "分", "市分"},           // 分 is now the jewellers' 1/100 克拉
+        {"能量", "马力时", "英制马力时"}, // 马力时 is now the metric one, as 马力 is
+    };
+    const auto &catalogue = test::ShippedCatalogue();
+    auto lookup = [&](const std::string &category, const std::string &name) {
+        const catalogue::UnitDef *byName = nullptr;
+        std::vector<const catalogue::UnitDef *> byAlias;
+        for (const auto &c : catalogue.Categories)
+            if (c.Name == category)
+                for (const auto &u : c.Units) {
+                    if (u.Name == name)
+                        byName = &u;
+                    if (std::find(u.Aliases.begin(), u.Aliases.end(), name) != u.Aliases.end())
+                        byAlias.push_back(&u);
+                }
+        return byName ? byName : byAlias.size() == 1 ? byAlias[0] : nullptr;
+    };
+    std::ifstream list(METRIVO_FACTOR_LIST);
+    ASSERT_TRUE(list) << METRIVO_FACTOR_LIST;
+    std::string line;
+    int checked = 0;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto tab1 = line.find('\t');
+        const auto tab2 = line.find('\t', tab1 + 1);
+        ASSERT_NE(tab2, std::string::npos) << line;
+        const std::string category = line.substr(0, tab1);
+        std::string name = line.substr(tab1 + 1, tab2 - tab1 - 1);
+        const double earlier = std::strtod(line.c_str() + tab2 + 1, nullptr);
+        SCOPED_TRACE(category + " " + name);
+        for (const auto &r : reassigned)
+            if (category == r.Category && name == r.Name)
+                name = r.NowIn;
+        const catalogue::UnitDef *unit = lookup(category, name);
+        ASSERT_NE(unit, nullptr) << "neither a unit nor the alias of one unit";
+        EXPECT_EQ(unit->Factor, earlier) << unit->Name;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 497);
+}
+
+// The units of a category come back in catalogue order even where the engine is free to
+// return unordered rows in any order.
+TEST(SelectUnits, FollowsTheCatalogueOrder) {
+    test::TempDataDir data;
+    db::TDMMain dm(data.DataDir());
+    dm.Database().Execute("PRAGMA reverse_unordered_selects = ON");
+    const auto &catalogue = test::ShippedCatalogue();
+    const auto categories = db::ReadCategoryTable(dm);
+    ASSERT_EQ(categories.size(), catalogue.Categories.size());
+    for (std::size_t i = 0; i < categories.size(); ++i) {
+        SCOPED_TRACE(categories[i].Name);
+        const auto units = db::SelectUnits(dm, categories[i].Id);
+        ASSERT_EQ(units.size(), catalogue.Categories[i].Units.size());
+        for (std::size_t k = 0; k < units.size(); ++k)
+            EXPECT_EQ(units[k].Name, catalogue.Categories[i].Units[k].Name);
+    }
 }
 
 // --- Spot checks through the conversion engine -----------------------------------------
@@ -250,7 +438,7 @@ TEST(ShippedConversions, GiveWhatAUserExpects) {
         const char *Result;
     } checks[] = {
         {"长度", "英里", "千米", "1", "1.609344"},
-        {"面积", "亩", "平方米", "1", "666.666666666667"},
+        {"面积", "市亩", "平方米", "1", "666.666666666667"},
         {"质量", "市斤", "市两", "1", "10"},
         {"面积", "坪", "平方米", "1", "3.30578512396694"},
         {"数据存储", "KiB", "字节", "1", "1024"},
@@ -261,14 +449,14 @@ TEST(ShippedConversions, GiveWhatAUserExpects) {
         {"长度", "市里", "千米", "2", "1"},
         {"长度", "台尺", "厘米", "33", "1000"},
         {"长度", "英尺", "英寸", "1", "12"},
-        {"面积", "公顷", "亩", "1", "15"},
-        {"面积", "平方千米", "亩", "1", "1500"},
+        {"面积", "公顷", "市亩", "1", "15"},
+        {"面积", "平方千米", "市亩", "1", "1500"},
         {"面积", "甲", "坪", "1", "2934"},
         {"质量", "千克", "市斤", "1", "2"},
-        {"质量", "担", "千克", "1", "50"},
+        {"质量", "市担", "千克", "1", "50"},
         {"质量", "台斤", "台两", "1", "16"},
         {"质量", "台斤", "市斤", "1", "1.2"},
-        {"质量", "司马斤", "司马两", "1", "16"},
+        {"质量", "港斤", "港两", "1", "16"},
         {"质量", "磅", "千克", "1", "0.45359237"},
         {"质量", "英担", "美担", "1", "1.12"},
         {"体积", "美制加仑", "升", "1", "3.785411784"},
@@ -289,6 +477,34 @@ TEST(ShippedConversions, GiveWhatAUserExpects) {
         {"数据传输速率", "兆比特每秒", "KB/s", "100", "12500"},
         {"电荷", "安时", "毫安时", "1", "1000"},
         {"放射性活度", "居里", "吉贝可", "1", "37"},
+        // The second edition: new categories and the units users missed.
+        {"线密度", "特克斯", "克每千米", "1", "1"},
+        {"线密度", "千特克斯", "特克斯", "1", "1000"},
+        {"磁场强度", "奥斯特", "安每米", "1", "79.5774715459477"},
+        {"照射量", "伦琴", "毫库每千克", "1", "0.258"},
+        {"照射量", "库每千克", "伦琴", "1", "3875.96899224806"},
+        {"能量", "吨TNT当量", "焦", "1", "4184000000"},
+        {"能量", "百万吨TNT当量", "吨TNT当量", "1", "1000000"},
+        {"长度", "机架单位", "毫米", "1", "44.45"},
+        {"质量", "金衡盎司", "克", "1", "31.1034768"},
+        {"质量", "分", "克拉", "100", "1"},
+        {"质量", "市分", "克", "1", "0.5"},
+        {"质量", "公担", "千克", "1", "100"},
+        // 马力时 matches 马力: one 马力 for one hour.
+        {"能量", "马力时", "千瓦时", "1", "0.73549875"},
+        {"能量", "英制马力时", "千焦", "1", "2684.51953769617"},
+        {"压强", "厘米水柱", "帕", "1", "98.0665"},
+        {"压强", "毫托", "托", "1000", "1"},
+        {"压强", "厘米汞柱", "毫米汞柱", "1", "10"},
+        {"能量", "吉瓦时", "千瓦时", "1", "1000000"},
+        {"体积流量", "升每小时", "毫升每小时", "1", "1000"},
+        {"时间", "千年", "十年", "1", "100"},
+        {"亮度", "英尺朗伯", "坎每平方米", "1", "3.42625909963539"},
+        {"亮度", "熙提", "尼特", "1", "10000"},
+        {"磁通量", "麦克斯韦", "微韦", "1", "0.01"},
+        {"电感", "毫亨", "微亨", "1", "1000"},
+        {"电导", "姆欧", "毫西", "1", "1000"},
+        {"光通量", "千流", "流", "1", "1000"},
     };
     for (const auto &c : checks) {
         SCOPED_TRACE(std::string(c.Input) + " " + c.From + " -> " + c.To);
