@@ -49,12 +49,13 @@ private:
 };
 
 // Parses the text and computes every unit's base factor in exact rational arithmetic
-// (symbolic in π where a definition uses it). Throws CatalogueError on the first broken
-// rule: a malformed line, a name that is empty, longer than 50 GBK bytes or repeated in
-// its category (or a repeated category), a category without a base unit, a reference to
-// an unknown unit or to a unit of another category, a definition cycle, a zero or
-// negative definition, a factor outside the range of a normal double, a missing or
-// malformed version line, or an alias that is empty, too long, repeated in its category or
+// (GMP; symbolic in π where a definition uses it), rounded once to the nearest double
+// (MPFR); a chain of references costs one product per link. Throws CatalogueError on the first
+// broken rule: a malformed line, a name that is empty, longer than 50 GBK bytes or repeated in its
+// category (or a repeated category), a category without a base unit, a reference to an unknown unit
+// or to a unit of another category, a definition cycle, a zero or negative definition, a factor
+// outside the range of a normal double, a missing or malformed version line or one that is no date
+// on the calendar (2023-02-31), or an alias that is empty, too long, repeated in its category or
 // equal to the name of a unit of its category.
 Catalogue ParseCatalogue(std::string_view text);
 
