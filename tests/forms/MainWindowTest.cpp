@@ -416,15 +416,15 @@ TEST_F(MainWindowTest, HelpOpensTheHelpFileBesideTheProgram) {
 
 TEST_F(MainWindowTest, CalculatorIsTheFirstOneOnTheSearchPath) {
     AddStandardCategories();
-    const QByteArray path = qgetenv("PATH");
     QDir(Root()).mkpath("bin");
     auto w = Open();
-    qputenv("PATH", (Root() + "/bin").toUtf8());
-    QTest::keyClick(w.get(), Qt::Key_F9); // none installed: nothing happens
-    WriteScript(Root() + "/bin/xcalc", ": > \"" + Root() + "/xcalc-started\"");
-    WriteScript(Root() + "/bin/galculator", ": > \"" + Root() + "/galculator-started\"");
-    QTest::keyClick(w.get(), Qt::Key_F9);
-    qputenv("PATH", path);
+    {
+        const test::ScopedEnv env({{"PATH", (Root() + "/bin").toUtf8()}});
+        QTest::keyClick(w.get(), Qt::Key_F9); // none installed: nothing happens
+        WriteScript(Root() + "/bin/xcalc", ": > \"" + Root() + "/xcalc-started\"");
+        WriteScript(Root() + "/bin/galculator", ": > \"" + Root() + "/galculator-started\"");
+        QTest::keyClick(w.get(), Qt::Key_F9);
+    }
     EXPECT_TRUE(WaitForFile(Root() + "/galculator-started"));
     EXPECT_FALSE(QFile::exists(Root() + "/xcalc-started"));
     EXPECT_TRUE(errors.empty());
@@ -432,9 +432,6 @@ TEST_F(MainWindowTest, CalculatorIsTheFirstOneOnTheSearchPath) {
 
 TEST_F(MainWindowTest, DesktopShortcutIsWrittenIntoTheUsersDesktopFolder) {
     AddStandardCategories();
-    const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
-    qputenv("HOME", Root().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (Root() + "/.config").toUtf8());
     QDir(Root()).mkpath("Desktop");
     {
         QFile old(Root() + "/Desktop/Metrivo.desktop");
@@ -442,9 +439,11 @@ TEST_F(MainWindowTest, DesktopShortcutIsWrittenIntoTheUsersDesktopFolder) {
         old.write("old shortcut");
     }
     auto w = Open();
-    metrivo::desktop::CreateDesktopShortcut();
-    qputenv("HOME", home);
-    qputenv("XDG_CONFIG_HOME", config);
+    {
+        const test::ScopedEnv env(
+            {{"HOME", Root().toUtf8()}, {"XDG_CONFIG_HOME", (Root() + "/.config").toUtf8()}});
+        metrivo::desktop::CreateDesktopShortcut();
+    }
 
     QFile entry(Root() + "/Desktop/Metrivo.desktop");
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));

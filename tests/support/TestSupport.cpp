@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTimer>
 
-
 namespace metrivo::test {
 
 std::filesystem::path StageDir() {
@@ -74,11 +73,55 @@ UrlRecorder::UrlRecorder(const QString &scheme) : scheme_(scheme) {
     QDesktopServices::setUrlHandler(scheme_, this, "Open");
 }
 
-UrlRecorder::~UrlRecorder() { QDesktopServices::unsetUrlHandler(scheme_); }
+UrlRecorder::~UrlRecorder() {
+    QDesktopServices::unsetUrlHandler(scheme_);
+}
 
 void TypeText(QWidget *widget, const QString &text) {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+ScopedEnv::ScopedEnv(std::initializer_list<Setting> settings) {
+    for (const auto &[name, value] : settings) {
+        saved_.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                      ? std::optional<QByteArray>(qgetenv(name))
+                                      : std::nullopt);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+}
+
+ScopedEnv::~ScopedEnv() {
+    // In reverse, so that a name set twice ends as it was before the first.
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        if (it->second)
+            qputenv(it->first, *it->second);
+        else
+            qunsetenv(it->first);
+    }
+}
+
+OffscreenProgram::OffscreenProgram(const QString &program, const QStringList &arguments,
+                                   const QProcessEnvironment &env) {
+    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+    all.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    all.insert(env);
+    process_.setProcessEnvironment(all);
+    process_.start(program, arguments);
+}
+
+OffscreenProgram::~OffscreenProgram() {
+    Stop();
+}
+
+void OffscreenProgram::Stop() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
 }
 
 } // namespace metrivo::test

@@ -3,13 +3,18 @@
 // the modal boxes a window shows.
 
 #include <QMessageBox>
+#include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
 
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace metrivo::test {
 
@@ -77,5 +82,39 @@ private:
 // Types text into the focused widget as key presses, one per code point (works for
 // Chinese too, unlike QTest::keyClicks on Qt 6.4).
 void TypeText(QWidget *widget, const QString &text);
+
+// Sets environment variables (a nullopt value removes one) for the life of the object and
+// puts back what was there, however the scope is left: an assertion that returns early
+// cannot leave HOME or PATH pointing into a removed folder.
+class ScopedEnv {
+public:
+    using Setting = std::pair<const char *, std::optional<QByteArray>>;
+    explicit ScopedEnv(std::initializer_list<Setting> settings);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv &) = delete;
+    ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+private:
+    std::vector<Setting> saved_;
+};
+
+// A program started on the offscreen platform, with `env` added to this process's
+// environment; killed when the object goes, if it still runs.
+class OffscreenProgram {
+public:
+    OffscreenProgram(const QString &program, const QStringList &arguments = {},
+                     const QProcessEnvironment &env = {});
+    ~OffscreenProgram();
+    OffscreenProgram(const OffscreenProgram &) = delete;
+    OffscreenProgram &operator=(const OffscreenProgram &) = delete;
+
+    QProcess &Process() { return process_; }
+    bool Started() { return process_.waitForStarted(5000); }
+    // Kills the program if it still runs and waits for its end.
+    void Stop();
+
+private:
+    QProcess process_;
+};
 
 } // namespace metrivo::test
