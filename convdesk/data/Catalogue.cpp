@@ -278,9 +278,10 @@ bool IsDate(const std::string &s) {
     for (const std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (s[i] < '0' || s[i] > '9')
             return false;
-    const std::chrono::year_month_day date{std::chrono::year(std::stoi(s.substr(0, 4))),
-                                           std::chrono::month(std::stoul(s.substr(5, 2))),
-                                           std::chrono::day(std::stoul(s.substr(8, 2)))};
+    const std::chrono::year_month_day date{
+        std::chrono::year(std::stoi(s.substr(0, 4))),
+        std::chrono::month(static_cast<unsigned>(std::stoul(s.substr(5, 2)))),
+        std::chrono::day(static_cast<unsigned>(std::stoul(s.substr(8, 2))))};
     return date.ok();
 }
 
