@@ -3,8 +3,8 @@
 # nothing when they are all there. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config qt6-base-dev libsqlcipher-dev libgtest-dev
-          libbenchmark-dev xvfb xauth fonts-wqy-microhei imagemagick units ccache
+packages=(build-essential cmake pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libssl-dev
+          libgtest-dev libbenchmark-dev xvfb xauth fonts-wqy-microhei imagemagick units ccache
           libgmp-dev libmpfr-dev)
 
 missing=()

@@ -22,7 +22,9 @@ int BusyHandler(void *, int attempts) {
 } // namespace
 
 Connection::Connection(const std::filesystem::path &file, std::string_view key, Mode mode) {
-    const int flags = SQLITE_OPEN_READWRITE | (mode == Mode::CreateNew ? SQLITE_OPEN_CREATE : 0);
+    const int flags = mode == Mode::OpenReadOnly ? SQLITE_OPEN_READONLY
+                      : mode == Mode::CreateNew  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                 : SQLITE_OPEN_READWRITE;
     const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
@@ -54,6 +56,10 @@ void Connection::Execute(const std::string &sql) {
 }
 
 long long Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+
+bool Connection::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+
+long long Connection::TotalChanges() const { return sqlite3_total_changes(db_); }
 
 void Connection::Fail(int rc) const {
     const char *message = db_ ? sqlite3_errmsg(db_) : nullptr;

@@ -15,7 +15,8 @@ namespace metrivo::db {
 
 class Connection {
 public:
-    enum class Mode { OpenExisting, CreateNew };
+    // OpenReadOnly never writes the file (nor its journal).
+    enum class Mode { OpenExisting, CreateNew, OpenReadOnly };
 
     // Opens (or creates) the file and applies the key. A wrong key is noticed by the first
     // statement; Open() runs one, so a wrong key or a file that is no database throws here.
@@ -28,6 +29,10 @@ public:
     // Runs statements that return nothing of interest (schema, pragmas).
     void Execute(const std::string &sql);
     long long LastInsertId() const;
+    // True when the file was opened read-only (by request or because it cannot be written).
+    bool ReadOnly() const;
+    // Rows inserted, updated or deleted through this connection since it was opened.
+    long long TotalChanges() const;
     sqlite3 *Handle() const { return db_; }
 
     [[noreturn]] void Fail(int rc) const;

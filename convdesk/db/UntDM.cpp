@@ -1,11 +1,15 @@
 #include "UntDM.h"
 
 #include "NumberText.h"
+#include "UnitListIndex.h"
 
+#include <fstream>
 
-#ifndef METRIVO_TABLE_PASSWORD
-#error "METRIVO_TABLE_PASSWORD must be set by the build"
+#if !defined(METRIVO_TABLE_PASSWORD) || !defined(METRIVO_TABLE_SALT) || !defined(METRIVO_TABLE_KEY)
+#error "METRIVO_TABLE_PASSWORD, METRIVO_TABLE_SALT and METRIVO_TABLE_KEY must be set by the build"
 #endif
+static_assert(sizeof(METRIVO_TABLE_SALT) == 33, "the salt is 16 bytes as hex");
+static_assert(sizeof(METRIVO_TABLE_KEY) == 65, "the key is 32 bytes as hex");
 
 namespace metrivo::db {
 
@@ -15,20 +19,51 @@ std::string TablePassword() { return METRIVO_TABLE_PASSWORD; }
 
 namespace {
 
+// SQLCipher's raw key with its salt: the key the password yields for that salt, so that
+// SQLCipher derives nothing. Never logged or shown.
+std::string RawKeyText() { return "x'" METRIVO_TABLE_KEY METRIVO_TABLE_SALT "'"; }
+
+// SQLCipher keeps a file's salt unencrypted in its first 16 bytes. Lower-case hex; empty
+// when the file is shorter or cannot be read.
+std::string FileSaltHex(const std::filesystem::path &file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char salt[16] = {};
+    if (!in.read(reinterpret_cast<char *>(salt), sizeof salt))
+        return {};
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char byte : salt) {
+        hex += digits[byte >> 4];
+        hex += digits[byte & 15];
+    }
+    return hex;
+}
+
+std::string KeyText(const std::filesystem::path &file, const std::string &password) {
+    return ChooseKeyForm(file, password) == KeyForm::Raw ? RawKeyText() : password;
+}
+
 std::unique_ptr<Connection> OpenDatabase(const std::filesystem::path &file,
                                          const std::string &password) {
     auto connection =
-        std::make_unique<Connection>(file, password, Connection::Mode::OpenExisting);
+        std::make_unique<Connection>(file, KeyText(file, password), Connection::Mode::OpenExisting);
     // Readers never wait on a writer; a folder where WAL cannot be set up keeps the
     // file's own journal mode rather than failing.
     try {
         connection->Execute("PRAGMA journal_mode = WAL");
     } catch (const EDBEngineError &) {
     }
+    AddUnitListIndexIfMissing(*connection);
     return connection;
 }
 
 } // namespace
+
+KeyForm ChooseKeyForm(const std::filesystem::path &file, const std::string &password) {
+    return password == TablePassword() && FileSaltHex(file) == METRIVO_TABLE_SALT
+               ? KeyForm::Raw
+               : KeyForm::Password;
+}
 
 TDMMain::TDMMain(const std::filesystem::path &dataDir) : TDMMain(dataDir, TablePassword()) {}
 
@@ -39,7 +74,10 @@ TDMMain::TDMMain(const std::filesystem::path &dataDir, std::string password)
 void CreateUnitDatabase(const std::filesystem::path &file, const std::string &password) {
     if (std::filesystem::exists(file))
         throw EDBEngineError("database file already exists: " + file.string());
-    Connection connection(file, password, Connection::Mode::CreateNew);
+    // With the table password the new file takes the build's salt and opens without
+    // derivation; any other password gets a random salt as usual.
+    Connection connection(file, password == TablePassword() ? RawKeyText() : password,
+                          Connection::Mode::CreateNew);
     connection.Execute("CREATE TABLE LB ("
                        "LBID INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "LBMC VARCHAR(50), DW1 VARCHAR(50), DW2 VARCHAR(50))");
@@ -47,7 +85,7 @@ void CreateUnitDatabase(const std::filesystem::path &file, const std::string &pa
                        "DWID INTEGER PRIMARY KEY AUTOINCREMENT, "
                        "DWMC VARCHAR(50), SSLBID INTEGER, JBBZ DOUBLE, "
                        "Jbdw BOOLEAN, DYJLDWID INTEGER)");
-    connection.Execute("CREATE INDEX DW_SSLBID ON DW (SSLBID)");
+    CreateUnitListIndex(connection);
 }
 
 // --- TQuery -------------------------------------------------------------------------

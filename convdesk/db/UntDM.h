@@ -85,7 +85,16 @@ extern TDMMain *DMMain;
 // The table password setting compiled into this build. Never logged or shown.
 std::string TablePassword();
 
-// Creates an empty unit database (tables LB and DW) at file, encrypted with password.
+// How the data module keys a file. Raw: the file carries the salt the build gave the shipped
+// database and the password is the table password, so the key computed at build time for
+// that salt is used and SQLCipher derives nothing (about 50 ms saved per open). Password:
+// any other file or password; SQLCipher derives the key from the password and the file's
+// own salt. Either way a wrong key fails at open. An unreadable file counts as Password.
+enum class KeyForm { Raw, Password };
+KeyForm ChooseKeyForm(const std::filesystem::path &file, const std::string &password);
+
+// Creates an empty unit database (tables LB and DW) at file, encrypted with password (with
+// the table password: under the build's salt, so that it opens with the raw key).
 // Throws EDBEngineError when the file exists or cannot be written.
 void CreateUnitDatabase(const std::filesystem::path &file, const std::string &password);
 

@@ -148,8 +148,14 @@ void TFrmMain::SaveUnitPair(int categoryId) {
     const QListWidgetItem *target = ui->RzListBoxDw2->currentItem();
     if (!source || !target)
         return;
-    metrivo::db::UpdateUnitPair(*DMMain, categoryId, Utf8(source->text()),
-                                Utf8(target->text()));
+    // Written only when it differs from the stored pair: a switch that changed nothing
+    // costs no commit and no wait for the disk.
+    const std::string sourceName = Utf8(source->text());
+    const std::string targetName = Utf8(target->text());
+    const auto stored = metrivo::db::SelectUnitPair(*DMMain, categoryId);
+    if (!stored || (stored->Source == sourceName && stored->Target == targetName))
+        return;
+    metrivo::db::UpdateUnitPair(*DMMain, categoryId, sourceName, targetName);
 }
 
 void TFrmMain::SelectUnitsSilently(int sourceRow, int targetRow) {

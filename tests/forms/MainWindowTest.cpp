@@ -246,6 +246,25 @@ TEST_F(MainWindowTest, SwitchingCategoryKeepsEachCategorysPair) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(MainWindowTest, PairIsWrittenOnlyWhenItDiffersFromTheStoredOne) {
+    AddStandardCategories();
+    auto w = Open();
+    PickCategory(w.get(), 1); // both categories now have a stored pair
+    PickCategory(w.get(), 0);
+    const long long written = dm->Database().TotalChanges();
+    PickCategory(w.get(), 1);
+    PickCategory(w.get(), 0);
+    EXPECT_EQ(dm->Database().TotalChanges(), written);
+
+    Click(Source(w.get()), 2);
+    PickCategory(w.get(), 1);
+    EXPECT_EQ(dm->Database().TotalChanges(), written + 1);
+    EXPECT_EQ(StoredPair(length)->Source, "厘米");
+    EXPECT_TRUE(w->close()); // the pair of 质量 is as stored
+    EXPECT_EQ(dm->Database().TotalChanges(), written + 1);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(MainWindowTest, ClosingRemembersCategoryAndPairForTheNextStart) {
     AddStandardCategories();
     {

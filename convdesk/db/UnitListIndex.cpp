@@ -1,0 +1,31 @@
+#include "UnitListIndex.h"
+
+#include <string>
+
+namespace metrivo::db {
+
+bool HasUnitListIndex(Connection &connection) {
+    Statement q(connection, "select count(*) from sqlite_master where type = 'index' and name = ?");
+    q.BindText(1, kUnitListIndex);
+    return q.Step() && q.ColumnInt(0) > 0;
+}
+
+void CreateUnitListIndex(Connection &connection) {
+    connection.Execute(std::string("CREATE INDEX IF NOT EXISTS ") + kUnitListIndex +
+                       " ON DW (SSLBID, DWID, DWMC, JBBZ)");
+}
+
+bool AddUnitListIndexIfMissing(Connection &connection) noexcept {
+    try {
+        if (HasUnitListIndex(connection))
+            return true;
+        if (connection.ReadOnly())
+            return false;
+        CreateUnitListIndex(connection);
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+} // namespace metrivo::db

@@ -1,0 +1,47 @@
+// The unit lists of the main window on the shipped database: every category shows its units
+// in the catalogue's order, in lists that lay out without measuring every item.
+#include "CatalogueTestSupport.h"
+#include "ProgramDir.h"
+#include "TestSupport.h"
+#include "UntMain.h"
+
+#include <QComboBox>
+#include <QListWidget>
+
+#include <gtest/gtest.h>
+
+using namespace metrivo;
+
+TEST(UnitLists, EveryCategoryShowsItsUnitsInCatalogueOrder) {
+    test::TempDataDir dir;
+    SetProgramDir(QString::fromStdString(dir.Root().string()));
+    db::TDMMain dm(dir.DataDir());
+    db::DMMain = &dm;
+    {
+        TFrmMain window;
+        auto *box = window.findChild<QComboBox *>(QStringLiteral("FlatComboBoxLb"));
+        const QList<QListWidget *> lists = {
+            window.findChild<QListWidget *>(QStringLiteral("RzListBoxDw1")),
+            window.findChild<QListWidget *>(QStringLiteral("RzListBoxDw2"))};
+        const auto &categories = test::ShippedCatalogue().Categories;
+        ASSERT_EQ(box->count(), static_cast<int>(categories.size()));
+        for (int i = 0; i < box->count(); ++i) {
+            SCOPED_TRACE(categories[i].Name);
+            EXPECT_EQ(box->itemText(i).toStdString(), categories[i].Name);
+            box->setCurrentIndex(i);
+            window.FlatComboBoxLbChange();
+            std::vector<std::string> expected;
+            for (const auto &unit : categories[i].Units)
+                expected.push_back(unit.Name);
+            for (QListWidget *list : lists) {
+                EXPECT_TRUE(list->uniformItemSizes());
+                std::vector<std::string> shown;
+                for (int row = 0; row < list->count(); ++row)
+                    shown.push_back(list->item(row)->text().toStdString());
+                EXPECT_EQ(shown, expected);
+            }
+        }
+    }
+    db::DMMain = nullptr;
+    SetProgramDir({});
+}
