@@ -8,7 +8,6 @@
 #include <QTest>
 #include <QTimer>
 
-
 namespace metrivo::test {
 
 std::filesystem::path StageDir() {
@@ -74,11 +73,25 @@ UrlRecorder::UrlRecorder(const QString &scheme) : scheme_(scheme) {
     QDesktopServices::setUrlHandler(scheme_, this, "Open");
 }
 
-UrlRecorder::~UrlRecorder() { QDesktopServices::unsetUrlHandler(scheme_); }
+UrlRecorder::~UrlRecorder() {
+    QDesktopServices::unsetUrlHandler(scheme_);
+}
 
 void TypeText(QWidget *widget, const QString &text) {
     for (const QChar ch : text)
         QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+EnvironmentScope::EnvironmentScope(const char *name, const QByteArray &value)
+    : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), old_(qgetenv(name)) {
+    qputenv(name, value);
+}
+
+EnvironmentScope::~EnvironmentScope() {
+    if (wasSet_)
+        qputenv(name_, old_);
+    else
+        qunsetenv(name_);
 }
 
 } // namespace metrivo::test

@@ -78,4 +78,18 @@ private:
 // Chinese too, unlike QTest::keyClicks on Qt 6.4).
 void TypeText(QWidget *widget, const QString &text);
 
+// Sets an environment variable for as long as it lives, then restores what was there.
+class EnvironmentScope {
+public:
+    EnvironmentScope(const char *name, const QByteArray &value);
+    ~EnvironmentScope();
+    EnvironmentScope(const EnvironmentScope &) = delete;
+    EnvironmentScope &operator=(const EnvironmentScope &) = delete;
+
+private:
+    const char *name_;
+    bool wasSet_;
+    QByteArray old_;
+};
+
 } // namespace metrivo::test
