@@ -1,5 +1,7 @@
 #include "FormHelpers.h"
 
+#include "TypedText.h"
+
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -15,6 +17,7 @@ bool FilterTypedText(QLineEdit *edit, QEvent *event, const std::function<void(QC
                 return false;
         }
         for (QChar ch : typed) {
+            ch = QChar(static_cast<char16_t>(metrivo::FoldFullWidth(ch.unicode())));
             keyPress(ch);
             if (!ch.isNull())
                 kept += ch;

@@ -2,9 +2,11 @@
 
 #include "Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <locale.h>
@@ -14,19 +16,20 @@ namespace metrivo {
 namespace {
 
 constexpr int kShownDigits = 15;
-constexpr int kDecimalDigits = 18; // digits produced before the 15-digit rounding
 
 locale_t CLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     return c;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
-// Scans "[sign] digits [. digits] [e [sign] digits]" and rewrites it in a form strtold
-// reads the same in every locale. minDigits: whether the mantissa and a present exponent
-// need a digit (StrToFloat) or not (the valid-number rule).
-std::optional<long double> ScanNumber(std::string_view s, bool strict) {
+// Scans "[sign] digits [. digits] [e [sign] digits]" and rewrites it in a form strtod and
+// strtold read the same in every locale. strict: whether the mantissa and a present
+// exponent need a digit (StrToFloat) or not (the valid-number rule).
+std::optional<std::string> NormalizeNumber(std::string_view s, bool strict) {
     std::string norm;
     norm.reserve(s.size() + 2);
     std::size_t i = 0;
@@ -65,14 +68,103 @@ std::optional<long double> ScanNumber(std::string_view s, bool strict) {
     }
     if (i != s.size())
         return std::nullopt;
+    return norm;
+}
+
+// The normalized text rounded once to the extended type; nothing beyond its range.
+std::optional<long double> ToExtended(const std::string &norm) {
     errno = 0;
     char *end = nullptr;
     const long double v = strtold_l(norm.c_str(), &end, CLocale());
-    if (end != norm.c_str() + norm.size())
-        return std::nullopt;
-    if (errno == ERANGE && std::isinf(v))
+    if (end != norm.c_str() + norm.size() || (errno == ERANGE && std::isinf(v)))
         return std::nullopt;
     return v;
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && text[b] == ' ')
+        ++b;
+    while (e > b && text[e - 1] == ' ')
+        --e;
+    return text.substr(b, e - b);
+}
+
+// Whether v (positive, finite) is exactly d * 10^q.
+bool EqualsDecimal(double v, std::uint64_t d, int q) {
+    if (q >= 0) {
+        if (v != std::floor(v) || v >= 0x1p128)
+            return false;
+        unsigned __int128 product = d;
+        for (int k = 0; k < q; ++k) {
+            if (product > ~static_cast<unsigned __int128>(0) / 10)
+                return false;
+            product *= 10;
+        }
+        return static_cast<unsigned __int128>(v) == product;
+    }
+    // d * 10^q is a binary fraction only when 5^-q divides d.
+    std::uint64_t n = d;
+    for (int k = 0; k < -q; ++k) {
+        if (n % 5 != 0)
+            return false;
+        n /= 5;
+    }
+    return static_cast<long double>(v) == std::ldexp(static_cast<long double>(n), q);
+}
+
+// The exact value of |value| (finite, non-zero) rounded once to 15 significant digits,
+// ties away from zero: the digits and the decimal exponent of the first.
+int ShownDigits(double value, char (&digits)[kShownDigits]) {
+    const double v = std::fabs(value);
+    // 16 digits, correctly rounded: only a 16th digit of 5 leaves the direction open.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kShownDigits);
+    std::string_view sci(buf, res.ptr - buf);
+    char sixteen[kShownDigits + 1];
+    int n = 0;
+    for (std::size_t k = 0; n <= kShownDigits; ++k)
+        if (IsDigit(sci[k]))
+            sixteen[n++] = sci[k];
+    const auto exponentOf = [](std::string_view s) {
+        const std::size_t e = s.find('e') + 1;
+        int exponent = 0;
+        std::from_chars(s.data() + e + (s[e] == '+'), s.data() + s.size(), exponent);
+        return exponent;
+    };
+    int exponent = exponentOf(sci);
+    std::copy(sixteen, sixteen + kShownDigits, digits);
+    bool up = sixteen[kShownDigits] > '5';
+    if (sixteen[kShownDigits] == '5') {
+        std::uint64_t d = 0;
+        for (char c : sixteen)
+            d = d * 10 + static_cast<std::uint64_t>(c - '0');
+        if (EqualsDecimal(v, d, exponent - kShownDigits)) {
+            up = true; // an exact tie
+        } else {
+            // Not a tie: 15 digits rounded to nearest from the exact value are right.
+            res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific,
+                                kShownDigits - 1);
+            sci = std::string_view(buf, res.ptr - buf);
+            n = 0;
+            for (std::size_t k = 0; n < kShownDigits; ++k)
+                if (IsDigit(sci[k]))
+                    digits[n++] = sci[k];
+            exponent = exponentOf(sci);
+        }
+    }
+    if (up) {
+        int k = kShownDigits - 1;
+        while (k >= 0 && digits[k] == '9')
+            digits[k--] = '0';
+        if (k >= 0) {
+            ++digits[k];
+        } else {
+            digits[0] = '1';
+            ++exponent;
+        }
+    }
+    return exponent;
 }
 
 } // namespace
@@ -85,36 +177,9 @@ std::string GeneralNumberText(double value) {
     if (value == 0)
         return "0";
 
-    // d.ddddddddddddddddde+X: 18 significant digits, correctly rounded.
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value),
-                                   std::chars_format::scientific, kDecimalDigits - 1);
-    std::string_view sci(buf, res.ptr - buf);
-    const std::size_t ePos = sci.find('e');
-    char digits[kDecimalDigits + 1];
-    int n = 0;
-    for (std::size_t k = 0; k < ePos && n < kDecimalDigits; ++k)
-        if (IsDigit(sci[k]))
-            digits[n++] = sci[k];
-    int exponent = 0;
-    std::from_chars(sci.data() + ePos + 1 + (sci[ePos + 1] == '+'), sci.data() + sci.size(),
-                    exponent);
-
-    // Round to 15 digits, half away from zero on the decimal digits.
-    n = kShownDigits;
-    if (digits[kShownDigits] >= '5') {
-        int k = kShownDigits - 1;
-        while (k >= 0 && digits[k] == '9')
-            digits[k--] = '0';
-        if (k >= 0) {
-            ++digits[k];
-        } else {
-            digits[0] = '1';
-            for (int j = 1; j < kShownDigits; ++j)
-                digits[j] = '0';
-            ++exponent;
-        }
-    }
+    char digits[kShownDigits];
+    const int exponent = ShownDigits(value, digits);
+    int n = kShownDigits;
     while (n > 1 && digits[n - 1] == '0')
         --n;
 
@@ -157,18 +222,30 @@ std::string_view TrimControl(std::string_view text) {
 }
 
 std::optional<long double> ParseValidNumber(std::string_view text) {
-    return ScanNumber(text, false);
+    const auto norm = NormalizeNumber(text, false);
+    return norm ? ToExtended(*norm) : std::nullopt;
 }
 
 long double StrToFloat(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && text[b] == ' ')
-        ++b;
-    while (e > b && text[e - 1] == ' ')
-        --e;
-    if (auto v = ScanNumber(text.substr(b, e - b), true))
-        return *v;
+    if (const auto norm = NormalizeNumber(TrimBlanks(text), true))
+        if (const auto v = ToExtended(*norm))
+            return *v;
     throw EConvertError(InvalidFloatMessage(text));
+}
+
+double StrToDouble(std::string_view text) {
+    const auto norm = NormalizeNumber(TrimBlanks(text), true);
+    if (!norm)
+        throw EConvertError(InvalidFloatMessage(text));
+    errno = 0;
+    const double v = strtod_l(norm->c_str(), nullptr, CLocale());
+    if (errno == ERANGE && std::isinf(v)) {
+        // Within the extended range it is a number the double cannot hold.
+        if (ToExtended(*norm))
+            throw EOverflow(kMsgOverflow);
+        throw EConvertError(InvalidFloatMessage(text));
+    }
+    return v;
 }
 
 double RoundToDouble(long double value) {

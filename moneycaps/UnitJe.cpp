@@ -1,14 +1,19 @@
 #include "UnitJe.h"
 
 #include "FormHelpers.h"
-#include "SlotGuard.h"
 #include "MoneyCapitals.h"
-#include "NumberText.h"
 #include "Product.h"
+#include "SlotGuard.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QUrl>
+
+#include <algorithm>
 
 using namespace metrivo;
 
@@ -17,29 +22,52 @@ static void InitPictures() {
     Q_INIT_RESOURCE(MoneyCaps);
 }
 
+namespace {
+
+const QString kRmbKey = QStringLiteral("Options/AddRmb");
+
+// The longest text the result box can be given.
+QString LongestResult() {
+    return QString::fromUtf8(kRmb) +
+           QString::fromStdString(TypedAmountToCapitals("-9999999999999.99"));
+}
+
+} // namespace
+
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     InitPictures();
     setupUi(this);
     ShowOnlyMinimiseButton(this);
     setWindowIcon(BitBtn1->icon());
     Label1->setText(QString::fromUtf8(kProductUrl));
+    {
+        const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+        CheckBoxRmb->setChecked(settings.value(kRmbKey, false).toBool());
+    }
 
     Edit1->installEventFilter(this);
     Label1->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, metrivo::GuardedSlot(this, &TForm1::BitBtn1Click));
+    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::BitBtn1Click));
+    // Enter in the amount box presses the default button.
+    connect(Edit1, &QLineEdit::returnPressed, this, GuardedSlot(this, &TForm1::BitBtn1Click));
+    connect(CheckBoxRmb, &QCheckBox::clicked, this, GuardedSlot(this, &TForm1::CheckBoxRmbClick));
 
-    resize(size().expandedTo(minimumSizeHint()));
+    FitLongestResult();
     CentreOnScreen(this);
+}
+
+QString TForm1::SettingsFilePath() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Metrivo/MoneyCaps.ini");
 }
 
 void TForm1::BitBtn1Click() {
     if (Edit1->text().isEmpty())
         return;
-    // Beyond the double range becomes an infinity, which AmountToCapitals refuses as too
-    // large rather than overflowing.
-    const double amount = static_cast<double>(StrToFloat(Edit1->text().toStdString()));
+    const RmbPrefix prefix = CheckBoxRmb->isChecked() ? RmbPrefix::With : RmbPrefix::Without;
     try {
-        Edit2->setText(QString::fromStdString(AmountToCapitals(amount)));
+        Edit2->setText(
+            QString::fromStdString(TypedAmountToCapitals(Edit1->text().toStdString(), prefix)));
         // Show the start of a long result rather than its end.
         Edit2->setCursorPosition(0);
     } catch (const EAmountTooLarge &e) {
@@ -49,8 +77,8 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::Edit1KeyPress(QObject *, QChar &Key) {
-    if (Key != QLatin1Char('\b') && Key != QLatin1Char('-') && Key != QLatin1Char('.') &&
-        !(Key >= QLatin1Char('0') && Key <= QLatin1Char('9')))
+    static const QString kept = QStringLiteral("\b-.,¥￥");
+    if (!kept.contains(Key) && !(Key >= QLatin1Char('0') && Key <= QLatin1Char('9')))
         Key = QChar();
 }
 
@@ -58,12 +86,37 @@ void TForm1::Label1Click() {
     QDesktopServices::openUrl(QUrl(Label1->text()));
 }
 
+void TForm1::CheckBoxRmbClick() {
+    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+    settings.setValue(kRmbKey, CheckBoxRmb->isChecked());
+}
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Edit1)
-        return FilterTypedText(Edit1, event, [this](QChar &key) { Edit1KeyPress(Edit1, key); });
-    if (watched == Label1 && IsLeftClick(Label1, event)) {
-        Label1Click();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    bool consumed = false;
+    Guarded(this, [&] {
+        if (watched == Edit1)
+            consumed =
+                FilterTypedText(Edit1, event, [this](QChar &key) { Edit1KeyPress(Edit1, key); });
+        else if (watched == Label1 && IsLeftClick(Label1, event)) {
+            Label1Click();
+            consumed = true;
+        }
+    });
+    return consumed || QWidget::eventFilter(watched, event);
+}
+
+void TForm1::FitLongestResult() {
+    // The result box grows with the window: widen the window until the longest result
+    // fits whole, frame and the edit's inner margins (2 pixels a side) included.
+    resize(size().expandedTo(minimumSizeHint()));
+    layout()->activate();
+    QStyleOptionFrame option;
+    option.initFrom(Edit2);
+    const QMargins margins = Edit2->textMargins();
+    const QSize text(Edit2->fontMetrics().horizontalAdvance(LongestResult()) + margins.left() +
+                         margins.right() + 2 * 2 + 1,
+                     Edit2->fontMetrics().height());
+    const QSize needed =
+        Edit2->style()->sizeFromContents(QStyle::CT_LineEdit, &option, text, Edit2);
+    resize(width() + std::max(0, needed.width() - Edit2->width()), height());
 }

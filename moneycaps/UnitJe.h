@@ -14,15 +14,25 @@ public:
 
     explicit TForm1(QWidget *parent = nullptr);
 
+    // The user's settings of the tool (whether 人民币 goes before the capitals):
+    // <user configuration folder>/Metrivo/MoneyCaps.ini, e.g. ~/.config/Metrivo/MoneyCaps.ini.
+    static QString SettingsFilePath();
+
 public slots:
-    // Reads Edit1 and writes its capitals into Edit2. Raises EConvertError for a text that
-    // is not a number; refuses a too large amount with a message box. Either way Edit2
-    // keeps its text.
+    // Reads Edit1 and writes its capitals into Edit2 (with 人民币 before them when
+    // CheckBoxRmb is checked). Raises EConvertError for a text that is not an amount;
+    // refuses a too large amount with a message box. Either way Edit2 keeps its text.
     void BitBtn1Click();
-    // Key filter of Edit1: clears Key unless it is backspace, "-", "." or a digit.
+    // Key filter of Edit1: clears Key unless it is backspace, "-", ".", a digit, a
+    // grouping comma or a yuan sign (full-width forms arrive folded to ASCII).
     void Edit1KeyPress(QObject *Sender, QChar &Key);
     void Label1Click();
+    // Remembers the state of CheckBoxRmb for the next start.
+    void CheckBoxRmbClick();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FitLongestResult();
 };

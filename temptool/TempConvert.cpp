@@ -1,6 +1,7 @@
 #include "TempConvert.h"
 
 #include "NumberText.h"
+#include "TypedText.h"
 
 namespace metrivo {
 
@@ -12,6 +13,12 @@ double ToFahrenheit(double celsius) {
 double ToCelsius(double fahrenheit) {
     const long double f = fahrenheit;
     return RoundToDouble((f - 32) * 5 / 9);
+}
+
+std::string ConvertTypedTemperature(std::string_view typed, TempDirection direction) {
+    const double value = TypedTextToDouble(typed);
+    return GeneralNumberText(direction == TempDirection::CelsiusToFahrenheit ? ToFahrenheit(value)
+                                                                             : ToCelsius(value));
 }
 
 } // namespace metrivo

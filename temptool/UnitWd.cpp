@@ -1,9 +1,8 @@
 #include "UnitWd.h"
 
 #include "FormHelpers.h"
-#include "SlotGuard.h"
-#include "NumberText.h"
 #include "Product.h"
+#include "SlotGuard.h"
 #include "TempConvert.h"
 
 #include <QDesktopServices>
@@ -16,15 +15,6 @@ static void InitPictures() {
     Q_INIT_RESOURCE(TempTool);
 }
 
-namespace {
-
-// The platform's text-to-number conversion, held as a double as the window keeps it.
-double ReadNumber(const QLineEdit *edit) {
-    return RoundToDouble(StrToFloat(edit->text().toStdString()));
-}
-
-} // namespace
-
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     InitPictures();
     setupUi(this);
@@ -35,26 +25,30 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     for (QLineEdit *edit : {Edit1, Edit2})
         edit->installEventFilter(this);
     Label3->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, metrivo::GuardedSlot(this, &TForm1::BitBtn1Click));
-    connect(RadioButton1, &QRadioButton::clicked, this, metrivo::GuardedSlot(this, &TForm1::RadioButton1Click));
-    connect(RadioButton2, &QRadioButton::clicked, this, metrivo::GuardedSlot(this, &TForm1::RadioButton2Click));
+    connect(BitBtn1, &QPushButton::clicked, this,
+            metrivo::GuardedSlot(this, &TForm1::BitBtn1Click));
+    // Enter in either field presses the default button.
+    for (QLineEdit *edit : {Edit1, Edit2})
+        connect(edit, &QLineEdit::returnPressed, this,
+                metrivo::GuardedSlot(this, &TForm1::BitBtn1Click));
+    connect(RadioButton1, &QRadioButton::clicked, this,
+            metrivo::GuardedSlot(this, &TForm1::RadioButton1Click));
+    connect(RadioButton2, &QRadioButton::clicked, this,
+            metrivo::GuardedSlot(this, &TForm1::RadioButton2Click));
 
     resize(size().expandedTo(minimumSizeHint()));
     CentreOnScreen(this);
 }
 
 void TForm1::BitBtn1Click() {
-    if (RadioButton1->isChecked()) {
-        if (Edit1->text().isEmpty())
-            return;
-        const double c = ReadNumber(Edit1);
-        Edit2->setText(QString::fromStdString(GeneralNumberText(ToFahrenheit(c))));
-    } else {
-        if (Edit2->text().isEmpty())
-            return;
-        const double f = ReadNumber(Edit2);
-        Edit1->setText(QString::fromStdString(GeneralNumberText(ToCelsius(f))));
-    }
+    const bool toFahrenheit = RadioButton1->isChecked();
+    QLineEdit *source = toFahrenheit ? Edit1 : Edit2;
+    QLineEdit *target = toFahrenheit ? Edit2 : Edit1;
+    if (source->text().isEmpty())
+        return;
+    target->setText(QString::fromStdString(ConvertTypedTemperature(
+        source->text().toStdString(),
+        toFahrenheit ? TempDirection::CelsiusToFahrenheit : TempDirection::FahrenheitToCelsius)));
 }
 
 void TForm1::Edit1KeyPress(QObject *, QChar &Key) {
@@ -76,14 +70,18 @@ void TForm1::Label3Click() {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Edit1 || watched == Edit2)
-        return FilterTypedText(static_cast<QLineEdit *>(watched), event,
-                               [this, watched](QChar &key) { Edit1KeyPress(watched, key); });
-    if (watched == Label3 && IsLeftClick(Label3, event)) {
-        Label3Click();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
+    bool consumed = false;
+    metrivo::Guarded(this, [&] {
+        if (watched == Edit1 || watched == Edit2)
+            consumed =
+                FilterTypedText(static_cast<QLineEdit *>(watched), event,
+                                [this, watched](QChar &key) { Edit1KeyPress(watched, key); });
+        else if (watched == Label3 && IsLeftClick(Label3, event)) {
+            Label3Click();
+            consumed = true;
+        }
+    });
+    return consumed || QWidget::eventFilter(watched, event);
 }
 
 void TForm1::SelectSource(QLineEdit *edit) {

@@ -14,11 +14,12 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
 
 public slots:
-    // Reads the chosen direction's source field and writes the other one. Raises
-    // EConvertError for a text that is not a number and EOverflow for a result beyond the
-    // double range; the target field is then left as it was.
+    // Reads the chosen direction's source field (full-width forms folded) and writes the
+    // other one. Raises EConvertError for a text that is not a number and EOverflow for a
+    // result beyond the double range; the target field is then left as it was.
     void BitBtn1Click();
-    // Key filter of both fields: clears Key unless it is backspace, "-", "." or a digit.
+    // Key filter of both fields: clears Key unless it is backspace, "-", "." or a digit
+    // (full-width forms arrive folded to ASCII).
     void Edit1KeyPress(QObject *Sender, QChar &Key);
     void RadioButton1Click();
     void RadioButton2Click();

@@ -72,15 +72,18 @@ void TFrmFlash::showEvent(QShowEvent *event) {
     // The picture fades in over what the screen showed beneath the window. Grabbing the
     // screen is only done where it is silent; elsewhere (Wayland, macOS's permission
     // prompt, offscreen) the window colour stands in.
-    const QString platform = QGuiApplication::platformName();
-    if (QScreen *screen = QGuiApplication::primaryScreen();
-        FlashTicks == 0 && screen &&
-        (platform == QLatin1String("xcb") || platform == QLatin1String("windows"))) {
-        const QPoint at = pos() - screen->geometry().topLeft();
-        const QImage beneath = screen->grabWindow(0, at.x(), at.y(), width(), height()).toImage();
-        if (beneath.size() == canvas_.size())
-            canvas_ = beneath.convertToFormat(QImage::Format_RGBX64);
-    }
+    metrivo::Guarded(this, [this] {
+        const QString platform = QGuiApplication::platformName();
+        if (QScreen *screen = QGuiApplication::primaryScreen();
+            FlashTicks == 0 && screen &&
+            (platform == QLatin1String("xcb") || platform == QLatin1String("windows"))) {
+            const QPoint at = pos() - screen->geometry().topLeft();
+            const QImage beneath =
+                screen->grabWindow(0, at.x(), at.y(), width(), height()).toImage();
+            if (beneath.size() == canvas_.size())
+                canvas_ = beneath.convertToFormat(QImage::Format_RGBX64);
+        }
+    });
     QDialog::showEvent(event);
 }
 

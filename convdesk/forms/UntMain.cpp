@@ -4,17 +4,19 @@
 
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
-#include "SlotGuard.h"
 #include "NameLookup.h"
 #include "NumberText.h"
 #include "ProgramFiles.h"
+#include "SlotGuard.h"
 #include "Statements.h"
 #include "TApplication.h"
+#include "TypedText.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTimer>
 
 using metrivo::db::DMMain;
 
@@ -63,6 +65,7 @@ TFrmMain::TFrmMain(QWidget *parent)
 
     ui->RzSplitter1->setSizes({187, 196});
     ui->FlatEdit1->installEventFilter(this);
+    ui->FlatEdit2->installEventFilter(this);
     ui->FlatEdit1->setFocus();
 
     connect(ui->FlatEdit1, &QLineEdit::textChanged, this, metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
@@ -210,9 +213,30 @@ void TFrmMain::FormClose() {
 // --- Event handlers --------------------------------------------------------------------
 
 bool TFrmMain::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == ui->FlatEdit1)
-        return FilterTypedText(ui->FlatEdit1, event, [this](QChar &key) { FlatEdit1KeyPress(key); });
-    return QMainWindow::eventFilter(watched, event);
+    bool consumed = false;
+    metrivo::Guarded(this, [&] {
+        if (watched == ui->FlatEdit1)
+            consumed = FilterTypedText(ui->FlatEdit1, event,
+                                       [this](QChar &key) { FlatEdit1KeyPress(key); });
+        else if (watched == ui->FlatEdit2)
+            consumed = FlatEdit2SelectWhole(event);
+    });
+    return consumed || QMainWindow::eventFilter(watched, event);
+}
+
+// The result box is one number: focus and a double click select all of it, so that
+// Ctrl+C copies the whole number (a word selection stops at the point).
+bool TFrmMain::FlatEdit2SelectWhole(const QEvent *event) {
+    if (event->type() == QEvent::FocusIn) {
+        // After the mouse press that gave the focus has placed the caret.
+        QTimer::singleShot(0, ui->FlatEdit2, &QLineEdit::selectAll);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        ui->FlatEdit2->selectAll();
+        return true;
+    }
+    return false;
 }
 
 void TFrmMain::FlatEdit1KeyPress(QChar &Key) {
@@ -223,14 +247,20 @@ void TFrmMain::FlatEdit1KeyPress(QChar &Key) {
 void TFrmMain::FlatEdit1Change() {
     if (!Engine)
         return;
-    const std::string input = Utf8(ui->FlatEdit1->text());
+    const std::string input = metrivo::FoldFullWidth(Utf8(ui->FlatEdit1->text()));
     // A category without units has nothing to convert to: an empty result, not an error.
     if (Engine->Units.empty() && metrivo::ParseValidNumber(metrivo::TrimControl(input))) {
         ui->FlatEdit2->clear();
         return;
     }
-    ui->FlatEdit2->setText(FromUtf8(Engine->Calculate(input, ui->RzListBoxDw1->currentRow(),
-                                                      ui->RzListBoxDw2->currentRow())));
+    try {
+        ui->FlatEdit2->setText(FromUtf8(Engine->Calculate(input, ui->RzListBoxDw1->currentRow(),
+                                                          ui->RzListBoxDw2->currentRow())));
+    } catch (...) {
+        // No result may stand beside an input it does not belong to.
+        ui->FlatEdit2->clear();
+        throw;
+    }
 }
 
 void TFrmMain::FlatComboBoxLbChange() {

@@ -57,6 +57,7 @@ private:
     void FormCreate();
     void FormClose();
     void SelectUnitsSilently(int sourceRow, int targetRow);
+    bool FlatEdit2SelectWhole(const QEvent *event);
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;

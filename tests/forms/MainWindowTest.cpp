@@ -343,7 +343,9 @@ TEST_F(MainWindowTest, CategoryWithoutUnitsNeverFails) {
     EXPECT_EQ(StoredCategoryName(), "空类别");
 }
 
-TEST_F(MainWindowTest, EngineErrorReachesTheHandlerAndKeepsTheResult) {
+// A failed conversion reaches the handler and empties the result, so that no result
+// stands beside an input it does not belong to.
+TEST_F(MainWindowTest, EngineErrorReachesTheHandlerAndEmptiesTheResult) {
     AddStandardCategories();
     auto w = Open();
     Type(w.get(), "1");
@@ -351,11 +353,75 @@ TEST_F(MainWindowTest, EngineErrorReachesTheHandlerAndKeepsTheResult) {
     Click(Target(w.get()), 6); // 零: a target factor of 0
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0], "Floating point division by zero");
-    EXPECT_EQ(Result(w.get())->text(), "1");
+    EXPECT_EQ(Result(w.get())->text(), "");
     Type(w.get(), "2");
     EXPECT_EQ(errors.size(), 2u);
-    EXPECT_EQ(Result(w.get())->text(), "1");
+    EXPECT_EQ(Result(w.get())->text(), "");
     EXPECT_TRUE(w->isVisible());
+    Click(Target(w.get()), 0); // a conversion that works fills it again
+    EXPECT_EQ(Result(w.get())->text(), "12");
+
+    // An overflow while typing: 1e30 converts, 1e308 does not.
+    errors.clear();
+    Click(Source(w.get()), 1); // 千米
+    Click(Target(w.get()), 3); // 毫米
+    Input(w.get())->clear();
+    Type(w.get(), "1e30");
+    EXPECT_EQ(Result(w.get())->text(), "1E36");
+    Type(w.get(), "8");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Floating point overflow");
+    EXPECT_EQ(Input(w.get())->text(), "1e308");
+    EXPECT_EQ(Result(w.get())->text(), "");
+
+    // And after a swap that overflows.
+    QTest::keyClick(w.get(), Qt::Key_F5); // 毫米 -> 千米
+    Input(w.get())->clear();
+    errors.clear();
+    Type(w.get(), "1e305");
+    EXPECT_EQ(Result(w.get())->text(), "1E299");
+    QTest::keyClick(w.get(), Qt::Key_F5); // 千米 -> 毫米: 1e311
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Floating point overflow");
+    EXPECT_EQ(Result(w.get())->text(), "");
+}
+
+// Full-width forms are read as their ASCII forms, typed or pasted.
+TEST_F(MainWindowTest, FullWidthNumbersAreTakenTypedOrPasted) {
+    AddStandardCategories();
+    auto w = Open();
+    Click(Source(w.get()), 1); // 千米
+    Click(Target(w.get()), 0); // 米
+    Input(w.get())->setFocus();
+    test::TypeText(Input(w.get()), QStringLiteral("１２３．５Ｅ－１"));
+    EXPECT_EQ(Input(w.get())->text(), "123.5E-1");
+    EXPECT_EQ(Result(w.get())->text(), "12350");
+
+    Input(w.get())->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("－１２３．５"));
+    QTest::keyClick(Input(w.get()), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Input(w.get())->text(), QStringLiteral("－１２３．５"));
+    EXPECT_EQ(Result(w.get())->text(), "-123500");
+    EXPECT_TRUE(errors.empty());
+}
+
+// Focus and a double click select the whole result, so that Ctrl+C copies all of it.
+TEST_F(MainWindowTest, ResultBoxSelectsTheWholeNumber) {
+    AddStandardCategories();
+    auto w = Open();
+    Click(Source(w.get()), 5); // 英尺
+    Click(Target(w.get()), 2); // 厘米
+    Type(w.get(), "75.01");
+    ASSERT_EQ(Result(w.get())->text(), "2286.3048");
+
+    QTest::mouseClick(Result(w.get()), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return Result(w.get())->selectedText() == "2286.3048"; }, 2000))
+        << Result(w.get())->selectedText().toStdString();
+    QTest::mouseDClick(Result(w.get()), Qt::LeftButton, {}, QPoint(8, 5));
+    EXPECT_EQ(Result(w.get())->selectedText(), "2286.3048");
+    QTest::keyClick(Result(w.get()), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "2286.3048");
 }
 
 TEST_F(MainWindowTest, SwitchThatCannotSaveThePairStaysOnTheCategoryShown) {

@@ -99,7 +99,7 @@ TEST(AmountToCapitals, EmptyWanGroupUnderYi) {
 // 整 follows every amount whose rounded cents are 00, however it was typed.
 TEST(AmountToCapitals, WholeAfterRoundedYuan) {
     const Case cases[] = {
-        {5.00, "伍元整"},  {4.999, "伍元整"},  {1.005, "壹元整"},
+        {5.00, "伍元整"},  {4.999, "伍元整"},  {1.005, "壹元零壹分"},
         {1.001, "壹元整"}, {0.999, "壹元整"},  {99999.996, "壹拾万元整"},
         {5.5, "伍元伍角"}, {5.50, "伍元伍角"}, {1.05, "壹元零伍分"},
     };
@@ -115,20 +115,22 @@ TEST(AmountToCapitals, ZeroAmountsAreWrittenZeroYuan) {
     ExpectAll(cases);
 }
 
-// The cents follow the 18-digit decimal form of the double, not its exact binary value.
-TEST(AmountToCapitals, RoundingAtTheHalfCent) {
+// A double is taken as its shortest decimal form, the text that was typed to make it;
+// that text is rounded half up at the cents, not the binary value below or above it.
+TEST(AmountToCapitals, DoubleRoundsAsItsShortestDecimal) {
     const Case cases[] = {
-        {0.125, "壹角叁分"},                  // exact tie rounds up
-        {0.135, "壹角肆分"},                  // held slightly above
-        {2.675, "贰元陆角柒分"},              // held as 2.67499999999999982...
-        {1.115, "壹元壹角壹分"},              // held as 1.11499999999999999...
-        {0.995, "壹元整"},                    // 0.994999999999999995559 -> 0.995 at 17 decimals
-        {std::nextafter(0.005, 0.0), "壹分"}, // 0.00499999999999999924 -> 0.005 at 17 decimals
+        {0.125, "壹角叁分"},
+        {0.135, "壹角肆分"},
+        {2.675, "贰元陆角捌分"}, // held as 2.67499999999999982...
+        {1.115, "壹元壹角贰分"}, // held as 1.11499999999999999...
+        {0.995, "壹元整"},
+        {std::nextafter(0.005, 0.0), "零元整"}, // 0.004999999999999999
         {0.005, "壹分"},
-        {9.995, "玖元玖角玖分"}, // 9.99499999999999922 at 18 digits
-        {9999999999999.995, "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+        {9.995, "壹拾元整"},
+        {9999999999999.995,
+         "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"}, // ...994
         {-0.005, "负壹分"},
-        {-2.675, "负贰元陆角柒分"},
+        {-2.675, "负贰元陆角捌分"},
         {-123.456, "负壹佰贰拾叁元肆角陆分"},
     };
     ExpectAll(cases);
@@ -299,7 +301,7 @@ TEST(AmountToCapitalsFuzz, TypedCentAmountsReadBack) {
 }
 
 // Random doubles of every magnitude up to the limit: well-formed capitals that read back
-// to the fixed-point text, which lies within half a cent of the amount.
+// to the fixed-point text, which lies within half a cent of the amount's shortest form.
 TEST(AmountToCapitalsFuzz, ArbitraryDoublesStayWellFormed) {
     std::mt19937_64 rng(7130);
     for (int n = 0; n < 50000; ++n) {
@@ -318,8 +320,11 @@ TEST(AmountToCapitalsFuzz, ArbitraryDoublesStayWellFormed) {
         for (char c : text)
             if (c >= '0' && c <= '9')
                 cents = cents * 10 + (c - '0');
-        // Half a cent, and the little the 18-digit step may add.
-        EXPECT_LE(std::fabs(std::fabs(static_cast<long double>(amount)) * 100 - cents), 0.51L)
+        // Half a cent, and the half unit in the last place by which the shortest decimal
+        // form may differ from the double.
+        const long double ulp = std::nextafter(std::fabs(amount), HUGE_VAL) - std::fabs(amount);
+        EXPECT_LE(std::fabs(std::fabs(static_cast<long double>(amount)) * 100 - cents),
+                  0.5L + 50 * ulp)
             << amount;
 
         const std::u32string s = Decode(AmountToCapitals(amount));
@@ -329,5 +334,211 @@ TEST(AmountToCapitalsFuzz, ArbitraryDoublesStayWellFormed) {
         EXPECT_EQ(*read, amount < 0 ? -cents : cents) << amount;
         if (HasFailure())
             return;
+    }
+}
+
+namespace {
+
+struct TypedCase {
+    const char *typed;
+    const char *capitals;
+};
+
+template <std::size_t N> void ExpectAllTyped(const TypedCase (&cases)[N]) {
+    for (const TypedCase &c : cases) {
+        std::string got;
+        try {
+            got = TypedAmountToCapitals(c.typed);
+        } catch (const std::exception &e) {
+            got = std::string("threw ") + e.what();
+        }
+        EXPECT_EQ(got, c.capitals) << "typed \"" << c.typed << '"';
+    }
+}
+
+} // namespace
+
+// The typed decimal is rounded half up at the cents, exactly as written.
+TEST(TypedAmountToCapitals, RoundsTheTypedDecimalHalfUp) {
+    const TypedCase cases[] = {
+        {"2.675", "贰元陆角捌分"},
+        {"1.005", "壹元零壹分"},
+        {"0.145", "壹角伍分"},
+        {"4.999", "伍元整"},
+        {"2908.7349999999999", "贰仟玖佰零捌元柒角叁分"}, // below the half cent, however held
+        {"2908.735", "贰仟玖佰零捌元柒角肆分"},
+        {"0.0049999999999999999999", "零元整"},
+        {"0.005", "壹分"},
+        {"-0.005", "负壹分"},
+        {"-0.0049", "零元整"},
+        {"-2.675", "负贰元陆角捌分"},
+        {"9.995", "壹拾元整"},
+        {"99999.995", "壹拾万元整"},
+        {"9999999999999.994999", "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
+        {"0.00", "零元整"},
+        {"-0", "零元整"},
+        {"5", "伍元整"},
+        {"5.", "伍元整"},
+        {".5", "伍角"},
+        {"+7", "柒元整"},
+        {"1e3", "壹仟元整"},
+        {"2.675E1", "贰拾陆元柒角伍分"},
+        {"12345e-4", "壹元贰角叁分"}, // 1.2345
+        {"1e-99999999999", "零元整"},
+        {"0000001.10", "壹元壹角"},
+        {"100005000", "壹亿零伍仟元整"},
+    };
+    ExpectAllTyped(cases);
+}
+
+// What a Chinese user types: full-width forms, grouping commas, a yuan sign.
+TEST(TypedAmountToCapitals, TakesFullWidthCommasAndTheYuanSign) {
+    const TypedCase cases[] = {
+        {"１２３．５", "壹佰贰拾叁元伍角"},
+        {"１，２３４.５６", "壹仟贰佰叁拾肆元伍角陆分"},
+        {"1,234.56", "壹仟贰佰叁拾肆元伍角陆分"},
+        {"1,000", "壹仟元整"},
+        {"12,345,678.9", "壹仟贰佰叁拾肆万伍仟陆佰柒拾捌元玖角"},
+        {"¥1,000", "壹仟元整"},
+        {"￥1,000.00", "壹仟元整"},
+        {"￥ 12", "壹拾贰元整"},
+        {" ¥5 ", "伍元整"},
+        {"-¥5", "负伍元整"},
+        {"¥-5", "负伍元整"},
+        {"－５", "负伍元整"},
+        {"\u3000５\u3000", "伍元整"},
+        {"１Ｅ２", "壹佰元整"},
+    };
+    ExpectAllTyped(cases);
+}
+
+TEST(TypedAmountToCapitals, AnythingElseIsAConversionError) {
+    for (const char *typed :
+         {"",        " ",     "-",        ".",      "1-2",     "1.2.3", "--5", "1,23",
+          "12,34.5", ",123",  "1,000,00", "1,0000", "1.000,5", "1.2,3", "1,",  "¥",
+          "¥¥5",     "5¥",    "¥-¥5",     "1e",     "1e+",     "1 000", "$5",  "５元",
+          "壹",      "1_000", "0x10",     "inf",    "nan"}) {
+        try {
+            TypedAmountToCapitals(typed);
+            ADD_FAILURE() << "accepted \"" << typed << '"';
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(),
+                      std::string("'") + typed + "' is not a valid floating point value");
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << typed << ": " << e.what();
+        }
+    }
+}
+
+TEST(TypedAmountToCapitals, RefusesFromTenToTheThirteenth) {
+    for (const char *typed : {"10000000000000", "9999999999999.995", "-9999999999999.995", "1e13",
+                              "1e99999999999", "-1e20", "10,000,000,000,000"})
+        EXPECT_THROW(TypedAmountToCapitals(typed), EAmountTooLarge) << typed;
+}
+
+TEST(TypedAmountToCapitals, RmbStandsBeforeTheCapitals) {
+    EXPECT_EQ(TypedAmountToCapitals("5", RmbPrefix::With), "人民币伍元整");
+    EXPECT_EQ(TypedAmountToCapitals("-0.05", RmbPrefix::With), "人民币负伍分");
+    EXPECT_EQ(TypedAmountToCapitals("0", RmbPrefix::With), "人民币零元整");
+    EXPECT_EQ(TypedAmountToCapitals("5", RmbPrefix::Without), "伍元整");
+}
+
+namespace {
+
+// An independent reference: the typed text's integer and decimal digits as 128-bit
+// integers, the cents rounded half up by integer division.
+unsigned __int128 ReferenceCents(const std::string &integer, const std::string &decimals) {
+    unsigned __int128 whole = 0, fraction = 0, scale = 1;
+    for (char c : integer)
+        whole = whole * 10 + static_cast<unsigned>(c - '0');
+    for (char c : decimals) {
+        fraction = fraction * 10 + static_cast<unsigned>(c - '0');
+        scale *= 10;
+    }
+    // cents = round_half_up(whole * 100 + fraction * 100 / scale)
+    const unsigned __int128 hundredths = fraction * 100;
+    unsigned __int128 cents = whole * 100 + hundredths / scale;
+    if ((hundredths % scale) * 2 >= scale)
+        ++cents;
+    return cents;
+}
+
+std::string Group(const std::string &integer) {
+    std::string out;
+    for (std::size_t k = 0; k < integer.size(); ++k) {
+        if (k > 0 && (integer.size() - k) % 3 == 0)
+            out += ',';
+        out += integer[k];
+    }
+    return out;
+}
+
+std::string Widen(const std::string &ascii) {
+    std::string out;
+    for (char c : ascii) {
+        if (c >= '0' && c <= '9')
+            out += std::string("０１２３４５６７８９").substr(3 * (c - '0'), 3);
+        else if (c == '.')
+            out += "．";
+        else if (c == ',')
+            out += "，";
+        else if (c == '-')
+            out += "－";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+// A million random typed amounts (up to 14 integer digits, up to 8 decimals, some grouped,
+// some full-width, some with a yuan sign) against the integer reference: the same cents
+// read back from the capitals, 整 exactly at 00 cents, 负 exactly for a negative non-zero
+// amount, and a refusal exactly from 10^13 on.
+TEST(TypedAmountToCapitalsFuzz, AgreesWithAnIntegerReference) {
+    std::mt19937_64 rng(8);
+    const auto digit = [&rng](bool zeroLikely) {
+        const bool zero = zeroLikely && std::uniform_int_distribution<int>(0, 2)(rng) == 0;
+        return zero ? '0' : static_cast<char>('0' + std::uniform_int_distribution<int>(0, 9)(rng));
+    };
+    for (int n = 0; n < 1'000'000; ++n) {
+        std::string integer(std::uniform_int_distribution<int>(n % 7 == 0 ? 14 : 0, 14)(rng), '0');
+        for (char &c : integer)
+            c = digit(true);
+        std::string decimals(std::uniform_int_distribution<int>(0, 8)(rng), '0');
+        for (char &c : decimals)
+            c = digit(false);
+        // a half cent is common enough to be tried often
+        if (decimals.size() >= 3 && n % 3 == 0)
+            decimals[2] = '5';
+        if (integer.empty() && decimals.empty())
+            integer = "0";
+        const bool negative = rng() & 1;
+        std::string typed = (negative ? "-" : "") +
+                            (n % 5 == 0 && integer.size() > 3 ? Group(integer) : integer) +
+                            (decimals.empty() && n % 2 ? "" : "." + decimals);
+        if (n % 11 == 0)
+            typed = Widen(typed);
+        if (n % 13 == 0)
+            typed = "¥" + typed;
+
+        const unsigned __int128 cents = ReferenceCents(integer, decimals);
+        std::string capitals;
+        try {
+            capitals = TypedAmountToCapitals(typed);
+        } catch (const EAmountTooLarge &) {
+            ASSERT_GE(cents, static_cast<unsigned __int128>(1'000'000'000'000'000)) << typed;
+            continue;
+        }
+        ASSERT_LT(cents, static_cast<unsigned __int128>(1'000'000'000'000'000)) << typed;
+        const auto c = static_cast<long long>(cents);
+        const std::u32string s = Decode(capitals);
+        ExpectWellFormed(s, typed);
+        const auto read = ReadCapitals(s);
+        ASSERT_TRUE(read.has_value()) << typed;
+        ASSERT_EQ(*read, negative ? -c : c) << typed << " gave " << capitals;
+        ASSERT_EQ(s.back() == U'整', c % 100 == 0) << typed;
+        ASSERT_EQ(s.front() == U'负', negative && c != 0) << typed;
     }
 }

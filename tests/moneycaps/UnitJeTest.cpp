@@ -1,13 +1,17 @@
+#include "UnitJe.h"
 #include "Product.h"
 #include "TApplication.h"
 #include "TestSupport.h"
-#include "UnitJe.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QProcess>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -16,7 +20,14 @@ using namespace metrivo;
 
 namespace {
 
-class MoneyCapsWindow : public ::testing::Test {
+// The user's settings go to a folder of the test's own.
+class UserConfigFolder {
+protected:
+    QTemporaryDir config;
+    test::ScopedEnv configHome{{"XDG_CONFIG_HOME", config.path().toUtf8()}};
+};
+
+class MoneyCapsWindow : public ::testing::Test, protected UserConfigFolder {
 protected:
     void SetUp() override {
         metrivo::SetApplicationTitle(QString::fromUtf8(TForm1::kApplicationTitle));
@@ -27,6 +38,15 @@ protected:
 
     // A click as the user makes it, so that an escaping error reaches the application.
     void Convert() { QTest::mouseClick(form.BitBtn1, Qt::LeftButton); }
+
+    // On the box's indicator: the widget is wider than what takes a click.
+    void ClickCheckBox() {
+        QStyleOptionButton option;
+        option.initFrom(form.CheckBoxRmb);
+        const QRect indicator = form.CheckBoxRmb->style()->subElementRect(
+            QStyle::SE_CheckBoxIndicator, &option, form.CheckBoxRmb);
+        QTest::mouseClick(form.CheckBoxRmb, Qt::LeftButton, {}, indicator.center());
+    }
 
     TForm1 form;
 };
@@ -43,6 +63,10 @@ TEST_F(MoneyCapsWindow, ButtonWritesTheCapitals) {
         {"1e3", "壹仟元整"},
         {"4.999", "伍元整"},
         {"100005000", "壹亿零伍仟元整"},
+        {"2.675", "贰元陆角捌分"}, // the typed decimal, half up
+        {"1.005", "壹元零壹分"},
+        {"１，２３４．５６", "壹仟贰佰叁拾肆元伍角陆分"},
+        {"￥1,000", "壹仟元整"},
         {"9999999999999.99", "玖万玖仟玖佰玖拾玖亿玖仟玖佰玖拾玖万玖仟玖佰玖拾玖元玖角玖分"},
     };
     for (const auto &c : cases) {
@@ -61,7 +85,7 @@ TEST_F(MoneyCapsWindow, EmptyAmountLeavesTheResult) {
 }
 
 TEST_F(MoneyCapsWindow, TextThatIsNotANumberShowsTheStandardErrorBox) {
-    for (const char *typed : {"1-2", "-", "1.2.3", "--5", "1,000", "５"}) {
+    for (const char *typed : {"1-2", "-", "1.2.3", "--5", "1,00", "５元", "1.000,5"}) {
         form.Edit1->setText(QString::fromUtf8(typed));
         form.Edit2->setText(QStringLiteral("伍元整"));
         const auto box = test::CloseNextMessageBox();
@@ -103,12 +127,13 @@ TEST_F(MoneyCapsWindow, KeyFilterOnTheAmountOnly) {
     EXPECT_EQ(form.Edit1->text(), "1-2.3");
     QTest::keyClick(form.Edit1, Qt::Key_Backspace);
     EXPECT_EQ(form.Edit1->text(), "1-2.");
+    // Full-width forms arrive as ASCII; grouping commas and yuan signs are kept too.
     test::TypeText(form.Edit1, QStringLiteral("元４"));
-    EXPECT_EQ(form.Edit1->text(), "1-2.");
+    EXPECT_EQ(form.Edit1->text(), "1-2.4");
     QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("4元5"));
+    commit.setCommitString(QStringLiteral("4元5，￥¥Ｅ"));
     QApplication::sendEvent(form.Edit1, &commit);
-    EXPECT_EQ(form.Edit1->text(), "1-2.45");
+    EXPECT_EQ(form.Edit1->text(), QStringLiteral("1-2.445,￥¥"));
 
     // Paste is not filtered; the paste shortcut still works.
     QApplication::clipboard()->setText(QStringLiteral("12abc"));
@@ -121,6 +146,55 @@ TEST_F(MoneyCapsWindow, KeyFilterOnTheAmountOnly) {
     form.Edit2->setFocus();
     test::TypeText(form.Edit2, QStringLiteral("a元"));
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("a元"));
+}
+
+TEST_F(MoneyCapsWindow, EnterConverts) {
+    EXPECT_TRUE(form.BitBtn1->isDefault());
+    form.Edit1->setText(QStringLiteral("12"));
+    form.Edit2->clear();
+    form.Edit1->setFocus();
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("壹拾贰元整"));
+}
+
+// The longest result, 人民币 included, is seen whole at the starting size.
+TEST_F(MoneyCapsWindow, StartsWideEnoughForTheLongestResult) {
+    for (bool rmb : {false, true}) {
+        form.CheckBoxRmb->setChecked(rmb);
+        form.Edit1->setText(QStringLiteral("-9999999999999.99"));
+        Convert();
+        const QString result = form.Edit2->text();
+        EXPECT_EQ(result.size(), rmb ? 34 : 31);
+        // All of it fits between the frame's inner margins.
+        QStyleOptionFrame option;
+        option.initFrom(form.Edit2);
+        const QRect inner =
+            form.Edit2->style()->subElementRect(QStyle::SE_LineEditContents, &option, form.Edit2);
+        EXPECT_LE(form.Edit2->fontMetrics().horizontalAdvance(result), inner.width() - 4)
+            << "result box " << form.Edit2->width() << " wide";
+    }
+}
+
+// The check box puts 人民币 before the capitals and is remembered for the next start in
+// the user's configuration folder.
+TEST_F(MoneyCapsWindow, RmbCheckBoxIsRememberedBetweenStarts) {
+    EXPECT_FALSE(form.CheckBoxRmb->isChecked()); // first start
+    EXPECT_EQ(form.CheckBoxRmb->text(), QStringLiteral("加人民币"));
+    form.Edit1->setText(QStringLiteral("5"));
+    ClickCheckBox();
+    Convert();
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("人民币伍元整"));
+    EXPECT_EQ(TForm1::SettingsFilePath(), config.path() + QStringLiteral("/Metrivo/MoneyCaps.ini"));
+    EXPECT_TRUE(QFile::exists(TForm1::SettingsFilePath()));
+    {
+        TForm1 next;
+        EXPECT_TRUE(next.CheckBoxRmb->isChecked());
+    }
+    ClickCheckBox();
+    Convert();
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整"));
+    TForm1 next;
+    EXPECT_FALSE(next.CheckBoxRmb->isChecked());
 }
 
 TEST_F(MoneyCapsWindow, LinkOpensTheProductPage) {

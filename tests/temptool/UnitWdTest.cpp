@@ -1,7 +1,7 @@
+#include "UnitWd.h"
 #include "Product.h"
 #include "TApplication.h"
 #include "TestSupport.h"
-#include "UnitWd.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -65,6 +65,9 @@ TEST_F(TempToolWindow, ConvertsFromTheChosenSideOnly) {
         {true, "0", "1E3", "537.777777777778", "1E3"},
         {true, "12", "", "12", ""},  // empty source: nothing happens
         {false, "", "50", "", "50"}, // likewise
+        // typed in full width, read as its ASCII form; one rounding of the 15th digit
+        {true, "", "９９．４", "37.4444444444444", "９９．４"},
+        {false, "－４０", "", "－４０", "-40"},
     };
     for (const auto &c : cases) {
         ChooseDirection(c.fahrenheitToCelsius);
@@ -89,6 +92,7 @@ TEST_F(TempToolWindow, ErrorsShowTheStandardBoxAndKeepTheTarget) {
         {false, "1.2.3", "'1.2.3' is not a valid floating point value."},
         {true, "--5", "'--5' is not a valid floating point value."},
         {true, "三十", "'三十' is not a valid floating point value."},
+        {false, "１－２", "'１－２' is not a valid floating point value."}, // named as typed
         {false, "1e308", "Floating point overflow."}, // the result does not fit
         {true, "1e400", "Floating point overflow."},  // the source does not fit
     };
@@ -120,14 +124,32 @@ TEST_F(TempToolWindow, KeyFilterKeepsDigitsMinusPointAndBackspace) {
         EXPECT_EQ(edit->text(), "1-2.3") << edit->objectName().toStdString();
         QTest::keyClick(edit, Qt::Key_Backspace);
         EXPECT_EQ(edit->text(), "1-2.");
+        // Full-width forms arrive as ASCII; other characters are dropped.
         test::TypeText(edit, QStringLiteral("五４"));
-        EXPECT_EQ(edit->text(), "1-2.");
+        EXPECT_EQ(edit->text(), "1-2.4");
         // What an input method commits is typed text too.
         QInputMethodEvent commit;
-        commit.setCommitString(QStringLiteral("4元5"));
+        commit.setCommitString(QStringLiteral("４元5．－Ｅ"));
         QApplication::sendEvent(edit, &commit);
-        EXPECT_EQ(edit->text(), "1-2.45");
+        EXPECT_EQ(edit->text(), "1-2.445.-");
     }
+}
+
+// Enter in either field presses the convert button, the window's default button.
+TEST_F(TempToolWindow, EnterConverts) {
+    EXPECT_TRUE(form.BitBtn1->isDefault());
+    ChooseDirection(false);
+    form.Edit1->setText(QStringLiteral("100"));
+    form.Edit2->clear();
+    form.Edit1->setFocus();
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+    EXPECT_EQ(form.Edit2->text(), "212");
+
+    ChooseDirection(true);
+    form.Edit2->setText(QStringLiteral("32"));
+    form.Edit2->setFocus();
+    QTest::keyClick(form.Edit2, Qt::Key_Enter);
+    EXPECT_EQ(form.Edit1->text(), "0");
 }
 
 // Paste is not filtered, and the filter does not swallow the paste shortcut.
