@@ -1,8 +1,11 @@
 #include "Maintenance.h"
+#include "AliasStatements.h"
 #include "Statements.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace metrivo;
 using namespace metrivo::db;
@@ -48,14 +51,10 @@ protected:
     }
 
     void AddAliasTable() {
-        dm.Database().Execute("CREATE TABLE DWBM (DWID INTEGER NOT NULL, BM TEXT NOT NULL)");
+        CreateAliasTable(dm);
         for (const auto &[unit, alias] : std::vector<std::pair<int, std::string>>{
-                 {km, "公里"}, {km, "km"}, {x, "叉"}, {m, "m"}, {kg, "kg"}}) {
-            Statement s(dm.Database(), "insert into DWBM values (?, ?)");
-            s.BindInt(1, unit);
-            s.BindText(2, alias);
-            s.Step();
-        }
+                 {km, "公里"}, {km, "km"}, {x, "叉"}, {m, "m"}, {kg, "kg"}})
+            InsertAlias(dm, unit, alias);
     }
     std::vector<int> Aliased() {
         std::vector<int> ids;
