@@ -24,11 +24,8 @@ struct TempFolder {
 };
 
 void BM_Calculate(benchmark::State &state) {
-    TempFolder folder;
-    db::CreateUnitDatabase(db::TDMMain::DatabaseFile(folder.path), db::TablePassword());
-    db::TDMMain dm(folder.path);
-    ConversionEngine engine(dm);
-    engine.Units = {{1, "米", "1"}, {2, "千米", "1000"}, {3, "厘米", "0.01"}, {4, "英寸", "0.0254"}};
+    ConversionEngine engine;
+    engine.Units = {{1, "米", 1}, {2, "千米", 1000}, {3, "厘米", 0.01}, {4, "英寸", 0.0254}};
     for (auto _ : state)
         benchmark::DoNotOptimize(engine.Calculate("2.5", 1, 3));
 }
@@ -49,9 +46,9 @@ void BM_LoadUnits50(benchmark::State &state) {
     const int category = db::InsertCategory(dm, "长度");
     for (int i = 0; i < 50; ++i)
         db::InsertUnit(dm, "单位" + std::to_string(i), category, 1.0 / (i + 1), i == 0, {});
-    ConversionEngine engine(dm);
+    ConversionEngine engine;
     for (auto _ : state) {
-        engine.LoadUnits(category);
+        engine.SetUnits(db::SelectUnits(dm, category));
         benchmark::DoNotOptimize(engine.Units.data());
     }
 }

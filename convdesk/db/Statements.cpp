@@ -25,7 +25,7 @@ std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId) {
     q.SetSql("select DWID, DWMC, JBBZ from DW where SSLBID =" + Id(categoryId) + " order by DWID");
     std::vector<UnitRow> rows;
     for (q.Open(); !q.Eof(); q.Next())
-        rows.push_back({q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsString(2)});
+        rows.push_back({q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2)});
     q.Close();
     return rows;
 }

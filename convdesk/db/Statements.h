@@ -4,6 +4,7 @@
 // the data module, one at a time and outside any transaction, and leaves the query closed.
 // Engine failures propagate as EDBEngineError.
 
+#include "UnitRow.h"
 #include "UntDM.h"
 
 #include <optional>
@@ -17,12 +18,6 @@ struct CategoryRow {
     std::string Name;
 };
 
-struct UnitRow {
-    int Id = 0;
-    std::string Name;
-    std::string FactorText; // general number text of JBBZ; empty when NULL
-};
-
 struct UnitPair {
     std::string Source; // DW1
     std::string Target; // DW2
@@ -32,7 +27,7 @@ struct UnitPair {
 std::vector<CategoryRow> ReadCategoryTable(TDMMain &dm);
 
 // The units of a category in the order they were added (DWID), which for the shipped
-// units is the catalogue's order.
+// units is the catalogue's order; each with its stored factor. Unknown category: empty list.
 std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId);
 
 // The remembered unit pair of a category; nothing when no such category. NULL reads "".

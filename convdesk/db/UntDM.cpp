@@ -165,6 +165,13 @@ std::string TQuery::FieldAsString(int column) const { return Row().ColumnText(co
 
 double TQuery::FieldAsFloat(int column) const { return Row().ColumnDouble(column); }
 
+std::optional<double> TQuery::FieldAsOptionalFloat(int column) const {
+    const Statement &row = Row();
+    if (row.IsNull(column))
+        return std::nullopt;
+    return row.ColumnDouble(column);
+}
+
 bool TQuery::FieldAsBoolean(int column) const { return Row().ColumnInt(column) != 0; }
 
 } // namespace metrivo::db

@@ -39,6 +39,8 @@ public:
     int FieldAsInteger(int column) const;
     std::string FieldAsString(int column) const; // REAL as the general number text
     double FieldAsFloat(int column) const;
+    // The stored double, every bit of it; nothing when the field is NULL.
+    std::optional<double> FieldAsOptionalFloat(int column) const;
     bool FieldAsBoolean(int column) const;
 
 private:

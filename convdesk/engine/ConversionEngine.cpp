@@ -7,17 +7,14 @@
 
 namespace metrivo {
 
-void ConversionEngine::LoadUnits(int categoryId) {
-    Units.clear();
-    for (auto &row : db::SelectUnits(dm_, categoryId))
-        Units.push_back({row.Id, std::move(row.Name), std::move(row.FactorText)});
-}
-
 long double ConversionEngine::Factor(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Units.size())
         throw EListError(ListIndexMessage(index));
-    // Each factor enters the computation as its 15-digit text, rounded to a double.
-    return static_cast<double>(StrToFloat(Units[index].FactorText));
+    // The stored double itself: its 15-digit text would make 3 市尺 read 0.999999999999999 米.
+    const auto &factor = Units[index].Factor;
+    if (!factor)
+        throw EConvertError(InvalidFloatMessage("")); // a NULL JBBZ reads as ""
+    return *factor;
 }
 
 std::string ConversionEngine::Calculate(std::string_view inputText, int fromIndex,

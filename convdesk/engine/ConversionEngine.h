@@ -1,8 +1,10 @@
 #pragma once
 // The conversion engine: the current category's units with their base factors, and the
-// conversion of a typed number from one of them to another. Knows nothing of windows.
+// conversion of a typed number from one of them to another. Knows nothing of windows and
+// nothing of the database: the data module reads a category's units and hands them over,
+// e.g. engine.SetUnits(db::SelectUnits(dm, categoryId)).
 
-#include "Statements.h"
+#include "UnitRow.h"
 
 #include <string>
 #include <string_view>
@@ -12,23 +14,19 @@ namespace metrivo {
 
 class ConversionEngine {
 public:
-    struct Unit {
-        int Id = 0;
-        std::string Name;
-        std::string FactorText; // JBBZ as the database hands it out; "" when NULL
-    };
+    using Unit = db::UnitRow;
 
-    explicit ConversionEngine(db::TDMMain &dm) : dm_(dm) {}
-
-    // Replaces Units by the category's units, in the database's order. Selects nothing.
-    void LoadUnits(int categoryId);
+    // Replaces Units, keeping their order (the lists' order). Selects nothing.
+    void SetUnits(std::vector<Unit> units) { Units = std::move(units); }
 
     // The result text for the input converted from Units[fromIndex] to Units[toIndex]:
     // "" for blank input, "含有非法字符!" for input that is not a valid number, otherwise the
-    // general number text of input × F_from ÷ F_to (extended precision, then a double).
+    // general number text of input × F_from ÷ F_to, where the factors are the stored doubles
+    // (extended precision, then a double). Blank and invalid input are answered before the
+    // units are looked at.
     // Throws, leaving nothing changed: EListError for a position outside Units,
-    // EConvertError for a factor that does not parse, EZeroDivide / EInvalidOp for a
-    // target factor of 0, EOverflow for a result beyond the double range.
+    // EConvertError for a NULL factor, EZeroDivide / EInvalidOp for a target factor of 0,
+    // EOverflow for a result beyond the double range.
     std::string Calculate(std::string_view inputText, int fromIndex, int toIndex) const;
 
     // Whether the input box takes a typed character: backspace, "-", ".", digits, "E", "e".
@@ -38,8 +36,6 @@ public:
 
 private:
     long double Factor(int index) const;
-
-    db::TDMMain &dm_;
 };
 
 inline constexpr const char *kInvalidInputText = "含有非法字符!";

@@ -11,6 +11,8 @@
 #include "Statements.h"
 #include "TApplication.h"
 #include "TypedText.h"
+#include "UntSetDw.h"
+#include "UntSetFl.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -80,13 +82,15 @@ TFrmMain::TFrmMain(QWidget *parent)
     connect(ui->Jedx, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JedxExecute));
     connect(ui->HelpContents1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::HelpContents1Execute));
     connect(ui->Close1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::Close1Execute));
+    connect(ui->Dw, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::DwExecute));
+    connect(ui->Lb, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::LbExecute));
     connect(ui->EditCut1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditCut1Execute));
     connect(ui->EditCopy1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditCopy1Execute));
     connect(ui->EditPaste1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditPaste1Execute));
     connect(ui->EditSelectAll1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditSelectAll1Execute));
 
     // The search, maintenance and About windows are not part of this build yet.
-    for (QAction *action : {ui->Dwjs, ui->Lbjs, ui->Dw, ui->Lb, ui->About})
+    for (QAction *action : {ui->Dwjs, ui->Lbjs, ui->About})
         action->setEnabled(false);
 
     CentreOnScreen(this);
@@ -124,7 +128,8 @@ void TFrmMain::LoadUnits(int categoryId) {
     // Cleared first, so that lists and engine stay aligned when the loading fails.
     ui->RzListBoxDw1->clear();
     ui->RzListBoxDw2->clear();
-    Engine->LoadUnits(categoryId);
+    Engine->SetUnits({});
+    Engine->SetUnits(metrivo::db::SelectUnits(*DMMain, categoryId));
     for (const auto &unit : Engine->Units) {
         for (QListWidget *list : {ui->RzListBoxDw1, ui->RzListBoxDw2}) {
             auto *item = new QListWidgetItem(FromUtf8(unit.Name), list);
@@ -181,7 +186,7 @@ void TFrmMain::FormCreate() {
             metrivo::ReportException(this, e);
         }
     }
-    Engine = std::make_unique<metrivo::ConversionEngine>(*DMMain);
+    Engine = std::make_unique<metrivo::ConversionEngine>();
     LoadCategories();
     RestoreLastCategory();
     CurrentLbId = FlatComboBoxLb->currentIndex() >= 0 ? FlatComboBoxLb->currentData().toInt() : -1;
@@ -296,6 +301,31 @@ void TFrmMain::JedxExecute() { metrivo::desktop::StartTool(QStringLiteral("Money
 void TFrmMain::HelpContents1Execute() { metrivo::desktop::OpenHelpFile(); }
 
 void TFrmMain::Close1Execute() { close(); }
+
+// Sequence D: whatever the window returns, the current category is reloaded. The pair is not
+// saved before, so the one restored is the one saved when this category was last left.
+void TFrmMain::DwExecute() {
+    {
+        TFrmSetDw window(this);
+        window.exec();
+    }
+    LoadUnits(CurrentLbId);
+    RestoreUnitPair(CurrentLbId);
+    FlatEdit1Change();
+}
+
+// Sequence E: afterwards the first category is current, whichever was shown before.
+void TFrmMain::LbExecute() {
+    {
+        TFrmSetFl window(this);
+        window.exec();
+    }
+    LoadCategories();
+    CurrentLbId = FlatComboBoxLb->currentIndex() >= 0 ? FlatComboBoxLb->currentData().toInt() : -1;
+    LoadUnits(CurrentLbId);
+    RestoreUnitPair(CurrentLbId);
+    FlatEdit1Change();
+}
 
 void TFrmMain::EditCut1Execute() {
     if (QLineEdit *edit = FocusedEdit(this); edit && !edit->isReadOnly())

@@ -44,6 +44,8 @@ public slots:
     void JedxExecute();
     void HelpContents1Execute();
     void Close1Execute();
+    void DwExecute();
+    void LbExecute();
     void EditCut1Execute();
     void EditCopy1Execute();
     void EditPaste1Execute();

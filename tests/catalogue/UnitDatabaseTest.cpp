@@ -5,6 +5,7 @@
 #include "GbkText.h"
 #include "NumberText.h"
 #include "SqlCipher.h"
+#include "Statements.h"
 #include "TestSupport.h"
 #include "UntDM.h"
 
@@ -509,8 +510,8 @@ TEST(ShippedConversions, GiveWhatAUserExpects) {
     for (const auto &c : checks) {
         SCOPED_TRACE(std::string(c.Input) + " " + c.From + " -> " + c.To);
         ASSERT_TRUE(categoryIds.count(c.Category));
-        ConversionEngine engine(dm);
-        engine.LoadUnits(categoryIds[c.Category]);
+        ConversionEngine engine;
+        engine.SetUnits(db::SelectUnits(dm, categoryIds[c.Category]));
         int from = -1, to = -1;
         for (std::size_t i = 0; i < engine.Units.size(); ++i) {
             if (engine.Units[i].Name == c.From)
@@ -592,5 +593,5 @@ TEST(Mkunitdb, BuildsADatabaseFromAGoodCatalogue) {
     const auto units = db::SelectUnits(dm, categories[0].Id);
     ASSERT_EQ(units.size(), 3u);
     EXPECT_EQ(units[1].Name, "英尺");
-    EXPECT_EQ(units[1].FactorText, "0.3048");
+    EXPECT_EQ(units[1].FactorText(), "0.3048");
 }

@@ -68,7 +68,7 @@ TEST_F(DataModuleTest, FactorsReadAsGeneralNumberText) {
 
     std::vector<std::pair<std::string, std::string>> read;
     for (const auto &row : SelectUnits(dm, lb))
-        read.emplace_back(row.Name, row.FactorText);
+        read.emplace_back(row.Name, row.FactorText());
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"米", "1"},     {"千米", "1000"}, {"三分之一", "0.333333333333333"},
         {"微小", "5E-5"}, {"巨大", "2.5E20"}, {"空", ""}};

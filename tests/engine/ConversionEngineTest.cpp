@@ -1,5 +1,6 @@
 #include "ConversionEngine.h"
 #include "Exceptions.h"
+#include "Statements.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,16 @@ using namespace metrivo;
 
 namespace {
 
-// 米 1, 千米 1000, 厘米 0.01, 三 3, 零 0, 无 (NULL factor), 大 1E300, 小 1E-300
+// 米 1, 千米 1000, 厘米 0.01, 三 3, 零 0, 无 (NULL factor), 大 1E300, 小 1E-300.
+// No database: the engine only holds units.
 class CalculateTest : public ::testing::Test {
 protected:
-    test::EmptyDataDir dir;
-    db::TDMMain dm{dir.DataDir()};
-    ConversionEngine engine{dm};
+    ConversionEngine engine;
 
     void SetUp() override {
-        engine.Units = {{1, "米", "1"},   {2, "千米", "1000"}, {3, "厘米", "0.01"},
-                        {4, "三", "3"},   {5, "零", "0"},      {6, "无", ""},
-                        {7, "大", "1E300"}, {8, "小", "1E-300"}};
+        engine.Units = {{1, "米", 1},     {2, "千米", 1000}, {3, "厘米", 0.01},
+                        {4, "三", 3},     {5, "零", 0},      {6, "无", std::nullopt},
+                        {7, "大", 1E300}, {8, "小", 1E-300}};
     }
     enum { M, KM, CM, THREE, ZERO, NUL, BIG, SMALL };
 };
@@ -85,10 +85,28 @@ TEST_F(CalculateTest, FailuresRaiseThePlatformErrors) {
     raises("1e4000", BIG, M, "EOverflow", "Floating point overflow");
 }
 
-TEST_F(CalculateTest, FactorsEnterRoundedToFifteenDigits) {
-    // 1/3 stored as a double reads back as 0.333333333333333, and is used in that form.
-    engine.Units.push_back({9, "三分之一", "0.333333333333333"});
+TEST_F(CalculateTest, AFactorStoredAsFifteenDigitsIsUsedAsStored) {
+    // A factor that really is 0.333333333333333 gives what it says.
+    engine.Units.push_back({9, "三分之一", 0.333333333333333});
     EXPECT_EQ(engine.Calculate("3", 8, M), "0.999999999999999");
+}
+
+TEST_F(CalculateTest, FactorsEnterAtFullPrecision) {
+    // The doubles nearest the legal definitions, as the catalogue stores them.
+    engine.Units = {{1, "米", 1},           {2, "市尺", 1.0 / 3}, {3, "克", 0.001},
+                    {4, "市斤", 0.5},       {5, "平方米", 1},     {6, "坪", 400.0 / 121},
+                    {7, "亩", 10000.0 / 15}};
+    const Case cases[] = {
+        {"3", 1, 0, "1"},
+        {"1", 0, 1, "3"},
+        {"1", 3, 2, "500"},
+        {"1", 5, 4, "3.30578512396694"},
+        {"1", 6, 4, "666.666666666667"},
+        {"1", 6, 5, "201.666666666667"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(engine.Calculate(c.input, c.from, c.to), c.result)
+            << c.input << ' ' << engine.Units[c.from].Name << " -> " << engine.Units[c.to].Name;
 }
 
 TEST(ConversionEngine, LoadUnitsReplacesUnitsInDatabaseOrder) {
@@ -100,17 +118,17 @@ TEST(ConversionEngine, LoadUnitsReplacesUnitsInDatabaseOrder) {
     const int km = db::InsertUnit(dm, "千米", length, 1000, false, {});
     db::InsertUnit(dm, "千克", mass, 1, true, {});
 
-    ConversionEngine engine(dm);
-    engine.LoadUnits(mass);
-    engine.LoadUnits(length);
+    ConversionEngine engine;
+    engine.SetUnits(db::SelectUnits(dm, mass));
+    engine.SetUnits(db::SelectUnits(dm, length));
     ASSERT_EQ(engine.Units.size(), 2u);
     EXPECT_EQ(engine.Units[0].Id, m);
     EXPECT_EQ(engine.Units[1].Id, km);
     EXPECT_EQ(engine.Units[1].Name, "千米");
-    EXPECT_EQ(engine.Units[1].FactorText, "1000");
+    EXPECT_EQ(engine.Units[1].FactorText(), "1000");
     EXPECT_EQ(engine.Calculate("2.5", 1, 0), "2500");
 
-    engine.LoadUnits(12345);
+    engine.SetUnits(db::SelectUnits(dm, 12345));
     EXPECT_TRUE(engine.Units.empty());
 }
 

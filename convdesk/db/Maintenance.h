@@ -1,0 +1,94 @@
+#pragma once
+// The statements of catalogue maintenance: the unit list and its editor, the category list
+// and its editor. Same convention as Statements.h: fixed text plus ids in decimal, names
+// bound, one statement at a time on the shared query, which is left closed. Each command
+// that writes more than one statement runs them as one transaction: when any statement
+// fails the database is left exactly as before and the engine's error (EDBEngineError, or
+// EDatabaseError for a row that should be there and is not) propagates.
+
+#include "UnitRow.h"
+#include "UntDM.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace metrivo::db {
+
+// A unit of the unit list (every unit of a category but its base unit).
+struct ListedUnit {
+    int Id = 0;
+    std::string Name;
+    std::optional<double> Factor;   // JBBZ as stored; nothing when NULL
+    std::optional<int> ReferenceId; // DYJLDWID; nothing when NULL
+};
+
+// What the unit editor defines: written as one DW row with Jbdw false.
+struct UnitDefinition {
+    std::string Name; // as typed
+    int CategoryId = 0;
+    double Factor = 0; // base units per one of the unit
+    int ReferenceId = 0;
+};
+
+// A row of the category list: a category and its base unit.
+struct CategoryListRow {
+    int CategoryId = 0;
+    std::string CategoryName;
+    int BaseUnitId = 0;
+    std::string BaseUnitName;
+};
+
+// --- Units -----------------------------------------------------------------------------
+
+// The units a unit may be defined against: every unit of the category in the order they
+// were added, the base unit included, without exceptUnitId (-1: without none).
+std::vector<UnitRow> SelectReferenceUnits(TDMMain &dm, int categoryId, int exceptUnitId);
+
+// Whether another unit of the category bears exactly this name (as typed, not trimmed);
+// exceptUnitId (the unit being edited) never counts.
+bool UnitNameTaken(TDMMain &dm, const std::string &name, int categoryId,
+                   std::optional<int> exceptUnitId);
+
+// The non-base units of a category in the order they were added. Unknown category: empty.
+std::vector<ListedUnit> SelectListedUnits(TDMMain &dm, int categoryId);
+
+// The base unit of a category; nothing when the category has none.
+std::optional<int> SelectBaseUnitId(TDMMain &dm, int categoryId);
+
+// Appends a unit; returns its new id.
+int AddUnit(TDMMain &dm, const UnitDefinition &unit);
+
+// Writes the definition over the unit's row (all five columns, even when unchanged).
+void UpdateUnit(TDMMain &dm, int unitId, const UnitDefinition &unit);
+
+// Deletes a unit of a category and its aliases, and points the units defined against it to
+// the category's base unit, their factors unchanged. One transaction; a category without a
+// base unit fails with EDatabaseError and deletes nothing.
+void DeleteUnit(TDMMain &dm, int categoryId, int unitId);
+
+// --- Categories ----------------------------------------------------------------------
+
+// Every category that has a base unit, with it, in the order the categories were added.
+std::vector<CategoryListRow> SelectCategoryList(TDMMain &dm);
+
+// Whether a category bears exactly this name (as typed).
+bool CategoryNameTaken(TDMMain &dm, const std::string &name);
+
+// Adds a category with its base unit (factor 1, its own reference). One transaction.
+CategoryListRow AddCategory(TDMMain &dm, const std::string &name, const std::string &baseUnitName);
+
+// Renames a category and its base unit; no other column changes. One transaction.
+void RenameCategory(TDMMain &dm, int categoryId, int baseUnitId, const std::string &name,
+                    const std::string &baseUnitName);
+
+// Whether a category holds any unit besides its base unit.
+bool CategoryHasUnits(TDMMain &dm, int categoryId);
+
+// Deletes a category, its units and their aliases. One transaction.
+void DeleteCategory(TDMMain &dm, int categoryId);
+
+// Whether the unit database has the alias table DWBM (older databases lack it).
+bool AliasTableExists(TDMMain &dm);
+
+} // namespace metrivo::db

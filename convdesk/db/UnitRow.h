@@ -1,0 +1,23 @@
+#pragma once
+// One unit as the unit database hands it out, and as the conversion engine holds it. Kept
+// apart from the statements so that the engine can hold units without the database.
+
+#include "NumberText.h"
+
+#include <optional>
+#include <string>
+
+namespace metrivo::db {
+
+struct UnitRow {
+    int Id = 0;
+    std::string Name;
+    // JBBZ exactly as stored, every bit of the double; nothing when the column is NULL.
+    // Computations use this value, never its 15-digit text.
+    std::optional<double> Factor;
+
+    // The general number text of the factor, as lists and messages show it; "" when NULL.
+    std::string FactorText() const { return Factor ? GeneralNumberText(*Factor) : std::string(); }
+};
+
+} // namespace metrivo::db

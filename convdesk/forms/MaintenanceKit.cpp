@@ -1,0 +1,74 @@
+#include "MaintenanceKit.h"
+
+#include "NumberText.h"
+#include "SlotGuard.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+// Passes the key presses of a window and its controls to the window's key handler first.
+class KeyPreview : public QObject {
+public:
+    KeyPreview(QDialog *window, std::function<bool(int)> keyPress)
+        : QObject(window), window_(window), keyPress_(std::move(keyPress)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        bool handled = false;
+        metrivo::Guarded(window_, [&] { handled = keyPress_(key); });
+        return handled;
+    }
+
+private:
+    QDialog *window_;
+    std::function<bool(int)> keyPress_;
+};
+
+} // namespace
+
+void SetMaintenanceLook(QDialog *window) {
+    QFont font;
+    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
+                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+    font.setPixelSize(12);
+    window->setFont(font);
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void PreviewKeys(QDialog *window, std::function<bool(int key)> keyPress) {
+    auto *preview = new KeyPreview(window, std::move(keyPress));
+    window->installEventFilter(preview);
+    for (QWidget *child : window->findChildren<QWidget *>())
+        child->installEventFilter(preview);
+}
+
+void RefuseEntry(QWidget *dialog, const QString &text, QMessageBox::Icon icon, QWidget *focus) {
+    // Parented to the dialog, so that it stays above it and modal to it.
+    QMessageBox box(icon, QStringLiteral("错误"), text, QMessageBox::Ok, dialog);
+    box.exec();
+    focus->setFocus();
+}
+
+QString TrimmedName(const QString &name) {
+    const std::string utf8 = name.toStdString();
+    return QString::fromStdString(std::string(metrivo::TrimControl(utf8)));
+}
+
+int NameBytes(const QString &name) {
+    int bytes = 0;
+    for (const char32_t codePoint : name.toUcs4())
+        bytes += codePoint < 0x80 ? 1 : 2;
+    return bytes;
+}
+
+QString NameTooLongText(const QString &what) {
+    return what + QStringLiteral("不能超过50个字节(25个汉字或50个英文字母)!");
+}

@@ -1,0 +1,38 @@
+#pragma once
+// What the four catalogue maintenance windows share: their look, their key preview, the
+// error box of a refused entry and the rule for names.
+
+#include <QDialog>
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+
+// The windows' font (宋体, 12 pixels, with the CJK fonts of other systems as fallbacks) and
+// a fixed-size title bar with the close button only.
+void SetMaintenanceLook(QDialog *window);
+
+// Key preview: every key press of the window or of any control in it passes `keyPress`
+// first; it returns true when it handled the key. Call after the controls exist.
+void PreviewKeys(QDialog *window, std::function<bool(int key)> keyPress);
+
+// The box of a missing, invalid or refused entry: caption "错误", one OK button, modal over
+// the dialog; then the focus goes to the box at fault and the dialog stays open.
+void RefuseEntry(QWidget *dialog, const QString &text, QMessageBox::Icon icon, QWidget *focus);
+
+// A name without its leading and trailing blanks and control characters: what the blank test
+// looks at. The name itself is kept as typed.
+QString TrimmedName(const QString &name);
+
+// Names fit the 50-byte columns of the GBK tables: ASCII counts 1, every other character 2
+// (a character GBK cannot hold is stored as typed and counted as 2). Longer names are
+// refused, never cut.
+inline constexpr int kNameBytes = 50;
+int NameBytes(const QString &name);
+inline bool NameTooLong(const QString &name) {
+    return NameBytes(name) > kNameBytes;
+}
+// "<what>不能超过50个字节(25个汉字或50个英文字母)!"
+QString NameTooLongText(const QString &what);

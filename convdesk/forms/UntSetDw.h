@@ -1,0 +1,58 @@
+#pragma once
+// Unit list maintenance: pick a category, see its units (all but the base unit), add, edit
+// or delete one. Adding and editing go through the unit editor; this window writes the row.
+
+#include <QDialog>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace Ui {
+class TFrmSetDw;
+}
+class QComboBox;
+class QGroupBox;
+class QListWidget;
+class QPushButton;
+
+class TFrmSetDw : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmSetDw(QWidget *parent = nullptr);
+    ~TFrmSetDw() override;
+
+    void LoadCategories();
+    // Fills the unit list, RefIds and Factors (index-aligned) and selects the first unit.
+    void LoadUnitList(int categoryId);
+
+    // Per unit list item: its reference unit (DYJLDWID) and its stored base factor (JBBZ),
+    // nothing where the column is NULL.
+    std::vector<std::optional<int>> RefIds;
+    std::vector<std::optional<double>> Factors;
+
+    QPushButton *FlatButton1;
+    QPushButton *FlatButton2;
+    QPushButton *FlatButton3;
+    QPushButton *FlatButton4;
+    QGroupBox *FlatGroupBox1;
+    QComboBox *FlatComboBoxLb;
+    QListWidget *RzListBox1;
+
+public slots:
+    void FlatComboBoxLbChange();
+    void FlatButton1Click();
+    void FlatButton2Click();
+    void FlatButton3Click();
+    void FlatButton4Click();
+    void reject() override;
+
+private:
+    void FormCreate();
+    bool FormKeyPress(int key);
+    // Edit and Delete need a selected unit, Add a category.
+    void EnableCommands();
+    int CurrentCategory() const;
+
+    std::unique_ptr<Ui::TFrmSetDw> ui;
+};

@@ -1,0 +1,47 @@
+#pragma once
+// Category maintenance: every category with its base unit; add a category with its base
+// unit, rename both, delete a category that holds nothing but its base unit.
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class TFrmSetFl;
+}
+class CategoryListModel;
+class QPushButton;
+class QTableView;
+
+class TFrmSetFl : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmSetFl(QWidget *parent = nullptr);
+    ~TFrmSetFl() override;
+
+    QTableView *DBGridEhLb;
+    QPushButton *FlatButton1;
+    QPushButton *FlatButton2;
+    QPushButton *FlatButton3;
+    QPushButton *FlatButton4;
+    // The list snapshot the grid shows.
+    CategoryListModel *QueryFl;
+
+public slots:
+    void FlatButton1Click();
+    void FlatButton2Click();
+    void FlatButton3Click();
+    void FlatButton4Click();
+    void reject() override;
+
+private:
+    void FormCreate();
+    bool FormKeyPress(int key);
+    // Runs the list query again; the first row becomes current.
+    void OpenQueryFl();
+    void SelectRow(int row);
+    // Rename and Delete need a current row.
+    void EnableCommands();
+
+    std::unique_ptr<Ui::TFrmSetFl> ui;
+};
