@@ -3,6 +3,7 @@
 #include "CatalogueTestSupport.h"
 #include "ProgramDir.h"
 #include "TestSupport.h"
+#include "UntDM.h"
 #include "UntMain.h"
 
 #include <QComboBox>

@@ -24,7 +24,7 @@ namespace {
 class UserConfigFolder {
 protected:
     QTemporaryDir config;
-    const test::ScopedEnv configHome({{"XDG_CONFIG_HOME", config.path().toUtf8()}});
+    const test::ScopedEnv configHome{{{"XDG_CONFIG_HOME", config.path().toUtf8()}}};
 };
 
 class MoneyCapsWindow : public ::testing::Test, protected UserConfigFolder {
