@@ -6,8 +6,11 @@
 #include "ProgramDir.h"
 #include "TApplication.h"
 #include "TestSupport.h"
+#include "UntDM.h"
 #include "UntException.h"
+#include "UntMain.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -237,6 +240,45 @@ TEST_F(ExceptionHandlerTest, RemovedHandlerLeavesTheStandardDisplayAndNoLog) {
     ASSERT_TRUE(seen->shown);
     EXPECT_EQ(seen->title, QStringLiteral("Metrivo"));
     EXPECT_FALSE(QFile::exists(ErrorLogPath()));
+}
+
+// A handler of the main window that throws while switching category: the error stops at
+// the slot's boundary and goes the same way, box and Error.log record, and the window
+// goes on. (Run under valgrind, this is the case that leaked Qt's skipped objects.)
+TEST_F(ExceptionHandlerTest, ASlotThatThrowsDuringACategorySwitchIsReportedAndLogged) {
+    test::TempDataDir data;
+    SetProgramDir(QString::fromStdString(data.Root().string()));
+    db::TDMMain dm(data.DataDir());
+    db::DMMain = &dm;
+    {
+        TFrmMain window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto *categories = window.findChild<QComboBox *>(QStringLiteral("FlatComboBoxLb"));
+        ASSERT_NE(categories, nullptr);
+        const QString shown = categories->currentText();
+
+        db::TDMMain other(data.DataDir()); // another running copy holds a write lock
+        other.Database().Execute("BEGIN EXCLUSIVE");
+        auto seen = test::CloseNextMessageBox();
+        categories->setFocus();
+        QTest::keyClick(categories, Qt::Key_Down);
+        other.Database().Execute("COMMIT");
+
+        EXPECT_TRUE(seen->shown);
+        ASSERT_EQ(Records().size(), 1u) << LogText().toStdString();
+        EXPECT_TRUE(Records()[0][3].startsWith(QStringLiteral("ErrorClass=E")))
+            << Records()[0][3].toStdString();
+        EXPECT_EQ(categories->currentText(), shown);
+        EXPECT_TRUE(window.isVisible());
+
+        // The window goes on: the next switch works and logs nothing.
+        QTest::keyClick(categories, Qt::Key_Down);
+        EXPECT_NE(categories->currentText(), shown);
+        EXPECT_EQ(Records().size(), 1u);
+    }
+    db::DMMain = nullptr;
+    SetProgramDir(dir_.path());
 }
 
 } // namespace
