@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -116,6 +117,7 @@ bool EqualsDecimal(double v, std::uint64_t d, int q) {
 // The exact value of |value| (finite, non-zero) rounded once to 15 significant digits,
 // ties away from zero: the digits and the decimal exponent of the first.
 int ShownDigits(double value, char (&digits)[kShownDigits]) {
+    assert(std::isfinite(value) && value != 0);
     const double v = std::fabs(value);
     // 16 digits, correctly rounded: only a 16th digit of 5 leaves the direction open.
     char buf[64];
