@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(build-essential cmake pkg-config qt6-base-dev libsqlcipher-dev libgtest-dev
-          libbenchmark-dev xvfb xauth fonts-wqy-microhei imagemagick units ccache
+          libbenchmark-dev libicu-dev xvfb xauth fonts-wqy-microhei imagemagick units ccache
           libgmp-dev libmpfr-dev)
 
 missing=()
