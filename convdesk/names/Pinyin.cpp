@@ -21,6 +21,7 @@ struct WordReading {
 };
 constexpr WordReading kWordReadings[] = {
     {"英石", "ying shi"}, // the stone of 14 pounds: 石 as rock
+    {"石油", "shi you"},  // 石油桶: oil, the rock again
     {"伽马", "ga ma"},    // gamma (伽 alone, the gal, reads jia)
     {"长", "chang"},      // 长度, 长吨: long, not the elder (zhang)
     {"石", "dan"},        // 市石, 石: the ten-dou measure of grain

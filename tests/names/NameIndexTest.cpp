@@ -91,7 +91,7 @@ TEST_F(NameIndexTest, SearchesCategoriesByNamePinyinAndTraditional) {
     EXPECT_EQ(Lines(index.SearchCategories("cd", MatchMode::StartOfName), true),
               Lines_t{"长度[pinyin]"});
     EXPECT_EQ(Lines(index.SearchCategories("度", MatchMode::AnyPart), true),
-              Lines_t{"长度[name]", "速度[name]"});
+              (Lines_t{"长度[name]", "速度[name]"}));
     EXPECT_EQ(Lines(index.SearchCategories("長", MatchMode::StartOfName), true),
               Lines_t{"长度[traditional]"});
 }
