@@ -39,6 +39,8 @@ public slots:
     void NxhsExecute();
     void SrqkExecute();
     void JgqkExecute();
+    void DwjsExecute();
+    void LbjsExecute();
     void JsqExecute();
     void WDExecute();
     void JedxExecute();
@@ -57,6 +59,10 @@ private:
     void FormCreate();
     void FormClose();
     void SelectUnitsSilently(int sourceRow, int targetRow);
+    // The first steps of a search's category switch: saves the pair of the category left,
+    // selects the named category and loads its units. False (and nothing changed) when no
+    // category has that name.
+    bool SwitchToCategory(const QString &name);
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;
