@@ -73,8 +73,9 @@ std::pair<QString, QString> Explain(const names::Hit &hit, const std::string &na
     case names::MatchKind::Alias:
         return {alias, QStringLiteral("别名：") + alias};
     case names::MatchKind::Traditional:
-        return {alias, QStringLiteral("繁体：") + typed.trimmed() +
-                           (alias.isEmpty() ? QString() : QStringLiteral("，别名：") + alias)};
+        return {alias.isEmpty() ? QStringLiteral("繁体") : alias,
+                QStringLiteral("繁体：") + typed.trimmed() +
+                    (alias.isEmpty() ? QString() : QStringLiteral("，别名：") + alias)};
     case names::MatchKind::Name:
         break;
     }

@@ -62,7 +62,8 @@ void TFrmDwJs::DoSearch(const QString &text) {
         listed.insert(row.UnitId);
     }
     // Then what the names themselves do not show: pinyin, aliases, Traditional spellings.
-    for (const auto &hit : Index->SearchUnits(typed, Mode())) {
+    for (const auto &hit :
+         Index->SearchUnits(typed, Mode(), metrivo::names::LikeNames::AlreadyListed)) {
         const auto &unit = Index->Units()[hit.Index];
         if (!listed.insert(unit.Id).second)
             continue;

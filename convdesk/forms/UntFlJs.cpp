@@ -59,7 +59,8 @@ void TFrmFlJs::DoSearch(const QString &text) {
         listed.insert(row.Id);
     }
     // Then what the names themselves do not show: pinyin and Traditional spellings.
-    for (const auto &hit : Index->SearchCategories(typed, Mode())) {
+    for (const auto &hit :
+         Index->SearchCategories(typed, Mode(), metrivo::names::LikeNames::AlreadyListed)) {
         const auto &category = Index->Categories()[hit.Index];
         if (!listed.insert(category.Id).second)
             continue;

@@ -75,23 +75,27 @@ const std::vector<std::string> &NameIndex::AliasesOf(std::size_t unit) const {
     return aliases_.at(unit);
 }
 
-std::vector<Hit> NameIndex::SearchUnits(std::string_view text, MatchMode mode) const {
-    return Search(unitEntries_, text, mode);
+std::vector<Hit> NameIndex::SearchUnits(std::string_view text, MatchMode mode,
+                                        LikeNames like) const {
+    return Search(unitEntries_, text, mode, like);
 }
 
-std::vector<Hit> NameIndex::SearchCategories(std::string_view text, MatchMode mode) const {
-    return Search(categoryEntries_, text, mode);
+std::vector<Hit> NameIndex::SearchCategories(std::string_view text, MatchMode mode,
+                                             LikeNames like) const {
+    return Search(categoryEntries_, text, mode, like);
 }
 
 std::vector<Hit> NameIndex::Search(const std::vector<Entry> &entries, std::string_view text,
-                                   MatchMode mode) const {
+                                   MatchMode mode, LikeNames like) const {
     HitList hits(entries.size());
     if (Trim(text).empty())
         return {};
     const std::string pattern = LikePattern(text, mode);
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (LikeMatches(pattern, entries[i].Name.Text))
-            hits.Add(i, MatchKind::Name);
+    if (like == LikeNames::Include) {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (LikeMatches(pattern, entries[i].Name.Text))
+                hits.Add(i, MatchKind::Name);
+    }
     const PinyinQuery pinyin(text);
     if (pinyin.IsValid()) {
         for (std::size_t i = 0; i < entries.size(); ++i)

@@ -38,6 +38,10 @@ enum class MatchKind {
     Traditional // the text read as Simplified Chinese matches the name or an alias
 };
 
+// Whether a search lists the names matching the LIKE pattern itself, or leaves them out
+// because the caller has listed them already (from the database's own LIKE).
+enum class LikeNames { Include, AlreadyListed };
+
 struct Hit {
     std::size_t Index = 0; // into Units() or Categories()
     MatchKind Kind = MatchKind::Name;
@@ -59,9 +63,11 @@ public:
     // LIKE pattern of the text (in the units' order), the names whose pinyin the text
     // spells while typing, the units with a matching alias, then the names and aliases
     // matching the text read as Simplified Chinese. Nothing for a blank text.
-    std::vector<Hit> SearchUnits(std::string_view text, MatchMode mode) const;
+    std::vector<Hit> SearchUnits(std::string_view text, MatchMode mode,
+                                 LikeNames like = LikeNames::Include) const;
     // The same for the categories' names (categories have no aliases).
-    std::vector<Hit> SearchCategories(std::string_view text, MatchMode mode) const;
+    std::vector<Hit> SearchCategories(std::string_view text, MatchMode mode,
+                                      LikeNames like = LikeNames::Include) const;
 
     // The units a typed unit text names outright, leading and trailing blanks ignored:
     // the units of that name (letters without regard to case), else those with that alias,
@@ -81,7 +87,7 @@ private:
     };
 
     std::vector<Hit> Search(const std::vector<Entry> &entries, std::string_view text,
-                            MatchMode mode) const;
+                            MatchMode mode, LikeNames like) const;
 
     std::vector<UnitEntry> units_;
     std::vector<CategoryEntry> categories_;

@@ -87,6 +87,12 @@ TEST_P(SearchTest, ListsEachUnitOnceInOrderOfKind) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SearchTest, ::testing::ValuesIn(kSearchRows));
 
+TEST_F(NameIndexTest, LeavesOutNameMatchesTheCallerListedAlready) {
+    EXPECT_EQ(Lines(index.SearchUnits("斤", MatchMode::AnyPart, LikeNames::AlreadyListed)),
+              (Lines_t{"千克[alias:公斤]", "市斤[alias:斤]"}));
+    EXPECT_TRUE(index.SearchUnits("米", MatchMode::AnyPart, LikeNames::AlreadyListed).empty());
+}
+
 TEST_F(NameIndexTest, SearchesCategoriesByNamePinyinAndTraditional) {
     EXPECT_EQ(Lines(index.SearchCategories("cd", MatchMode::StartOfName), true),
               Lines_t{"长度[pinyin]"});
