@@ -13,6 +13,11 @@ struct LikeRow {
     bool matches;
 };
 
+// Failures and test names show what the row guards.
+void PrintTo(const LikeRow &row, std::ostream *out) {
+    *out << row.what;
+}
+
 const LikeRow kLikeRows[] = {
     {"any part finds the middle", "%米%", "厘米", true},
     {"start of name refuses the middle", "米%", "厘米", false},

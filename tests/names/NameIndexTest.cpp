@@ -60,6 +60,11 @@ struct SearchRow {
     std::vector<std::string> lines;
 };
 
+// Failures and test names show what the row guards.
+void PrintTo(const SearchRow &row, std::ostream *out) {
+    *out << row.what;
+}
+
 const SearchRow kSearchRows[] = {
     {"names first, then aliases",
      "米",
@@ -107,6 +112,11 @@ struct ResolveRow {
     const char *text;
     std::vector<std::string> lines;
 };
+
+// Failures and test names show what the row guards.
+void PrintTo(const ResolveRow &row, std::ostream *out) {
+    *out << row.what;
+}
 
 const ResolveRow kResolveRows[] = {
     {"exact name", "千米", {"千米[name]"}},

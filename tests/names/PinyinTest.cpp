@@ -12,6 +12,11 @@ struct ReadingRow {
     const char *pinyin;
 };
 
+// Failures and test names show what the row guards.
+void PrintTo(const ReadingRow &row, std::ostream *out) {
+    *out << row.what;
+}
+
 const ReadingRow kReadingRows[] = {
     {"plain characters", "千米", "qian mi"},
     {"long, not elder", "长度", "chang du"},
@@ -45,6 +50,11 @@ struct TypingRow {
     bool typing; // MatchesTyping
     bool whole;  // MatchesWhole
 };
+
+// Failures and test names show what the row guards.
+void PrintTo(const TypingRow &row, std::ostream *out) {
+    *out << row.what;
+}
 
 constexpr auto kAny = MatchMode::AnyPart;
 constexpr auto kStart = MatchMode::StartOfName;

@@ -57,6 +57,11 @@ struct LikeRow {
     QStringList lines;
 };
 
+// Failures and test names show what the row guards.
+void PrintTo(const LikeRow &row, std::ostream *out) {
+    *out << row.what;
+}
+
 const LikeRow kLikeRows[] = {
     {"start of name: 米 and 米/秒, not 厘米", "米", true, {"米", "米/秒"}},
     {"any part: all three", "米", false, {"米", "厘米", "千米", " 米尺", "米/秒"}},
@@ -117,6 +122,11 @@ struct CloseRow {
     const char *unit;     // SelectedUnitName
     const char *category; // SelectedCategoryName
 };
+
+// Failures and test names show what the row guards.
+void PrintTo(const CloseRow &row, std::ostream *out) {
+    *out << row.what;
+}
 
 const CloseRow kCloseRows[] = {
     {"OK without a choice gives the first line", "米", -1, 0, true, 1, "米", "长度"},

@@ -22,6 +22,11 @@ struct FindRow {
     bool first;           // the line is the first one
 };
 
+// Failures and test names show what the row guards.
+void PrintTo(const FindRow &row, std::ostream *out) {
+    *out << row.what;
+}
+
 const FindRow kFindRows[] = {
     {"pinyin initials", "qm", true, "千米", "长度", true},
     {"pinyin syllables", "qianmi", true, "千米", "长度", true},
@@ -93,6 +98,11 @@ struct CategoryRow {
     bool startOfName;
     const char *category;
 };
+
+// Failures and test names show what the row guards.
+void PrintTo(const CategoryRow &row, std::ostream *out) {
+    *out << row.what;
+}
 
 const CategoryRow kCategoryRows[] = {
     {"chang of length", "cd", true, "长度"},      {"zhi liang of mass", "zl", true, "质量"},
