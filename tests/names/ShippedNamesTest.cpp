@@ -82,6 +82,17 @@ const std::map<std::string, std::string> kReviewed = {
     {"大卡", "da ka"},
     {"周角", "zhou jiao"},
     {"勒", "le"},
+    {"机架单位", "ji jia dan wei"},
+    {"百万英热单位", "bai wan ying re dan wei"},
+    {"千勒", "qian le"},
+    {"毫勒", "hao le"},
+    {"熙提", "xi ti"},
+    {"阿熙提", "a xi ti"},
+    {"磁场强度", "ci chang qiang du"},
+    {"千贝可勒尔", "qian bei ke le er"},
+    {"兆贝可勒尔", "zhao bei ke le er"},
+    {"吉贝可勒尔", "ji bei ke le er"},
+    {"太贝可勒尔", "tai bei ke le er"},
     {"重量", "zhong liang"}, // not shipped: the example of a reading ICU must keep
 };
 
