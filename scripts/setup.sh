@@ -3,9 +3,26 @@
 # nothing when they are all there. Uses sudo when not run as root.
 set -euo pipefail
 
-packages=(build-essential cmake pkg-config qt6-base-dev libsqlcipher-dev sqlcipher libssl-dev
-          libgtest-dev libbenchmark-dev xvfb xauth fonts-wqy-microhei imagemagick units ccache
-          libgmp-dev libmpfr-dev)
+packages=(
+    build-essential
+    cmake
+    pkg-config
+    qt6-base-dev
+    libsqlcipher-dev
+    sqlcipher
+    libssl-dev
+    libgtest-dev
+    libbenchmark-dev
+    libicu-dev
+    xvfb
+    xauth
+    fonts-wqy-microhei
+    imagemagick
+    units
+    ccache
+    libgmp-dev
+    libmpfr-dev
+)
 
 missing=()
 for p in "${packages[@]}"; do

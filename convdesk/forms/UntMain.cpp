@@ -13,6 +13,8 @@
 #include "TypedText.h"
 #include "UntSetDw.h"
 #include "UntSetFl.h"
+#include "UntDwJs.h"
+#include "UntFlJs.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -77,6 +79,8 @@ TFrmMain::TFrmMain(QWidget *parent)
     connect(ui->Nxhs, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::NxhsExecute));
     connect(ui->Srqk, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::SrqkExecute));
     connect(ui->Jgqk, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JgqkExecute));
+    connect(ui->Dwjs, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::DwjsExecute));
+    connect(ui->Lbjs, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::LbjsExecute));
     connect(ui->Jsq, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JsqExecute));
     connect(ui->WD, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::WDExecute));
     connect(ui->Jedx, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JedxExecute));
@@ -89,8 +93,8 @@ TFrmMain::TFrmMain(QWidget *parent)
     connect(ui->EditPaste1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditPaste1Execute));
     connect(ui->EditSelectAll1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditSelectAll1Execute));
 
-    // The search, maintenance and About windows are not part of this build yet.
-    for (QAction *action : {ui->Dwjs, ui->Lbjs, ui->About})
+    // The About window is not part of this build yet.
+    for (QAction *action : {ui->About})
         action->setEnabled(false);
 
     CentreOnScreen(this);
@@ -291,6 +295,46 @@ void TFrmMain::NxhsExecute() {
 void TFrmMain::SrqkExecute() { ui->FlatEdit1->clear(); }
 
 void TFrmMain::JgqkExecute() { ui->FlatEdit2->clear(); }
+
+void TFrmMain::DwjsExecute() {
+    // Parented to this window so that it opens centred on it; it lives for this one search.
+    TFrmDwJs dialog(this);
+    if (dialog.exec() != TFrmDwJs::mrOk || dialog.SelectedUnitName.isEmpty() ||
+        dialog.SelectedCategoryName.isEmpty())
+        return;
+    if (!SwitchToCategory(dialog.SelectedCategoryName))
+        return;
+    // The found unit goes to the list the user was in: the focus came back to it.
+    const bool toTarget = focusWidget() == ui->RzListBoxDw2;
+    const int found = FindItemByName(ui->RzListBoxDw1, dialog.SelectedUnitName);
+    const int first = ui->RzListBoxDw1->count() > 0 ? 0 : -1;
+    SelectUnitsSilently(toTarget ? first : found, toTarget ? found : first);
+    FlatEdit1Change();
+}
+
+void TFrmMain::LbjsExecute() {
+    TFrmFlJs dialog(this);
+    if (dialog.exec() != TFrmFlJs::mrOk || dialog.SelectedCategoryName.isEmpty())
+        return;
+    if (!SwitchToCategory(dialog.SelectedCategoryName))
+        return;
+    RestoreUnitPair(CurrentLbId);
+    FlatEdit1Change();
+}
+
+bool TFrmMain::SwitchToCategory(const QString &name) {
+    const int index = FindItemByName(FlatComboBoxLb, name);
+    if (index < 0)
+        return false; // gone since the search: nothing changes
+    SaveUnitPair(CurrentLbId);
+    {
+        const QSignalBlocker blocker(FlatComboBoxLb);
+        FlatComboBoxLb->setCurrentIndex(index);
+    }
+    CurrentLbId = FlatComboBoxLb->currentData().toInt();
+    LoadUnits(CurrentLbId);
+    return true;
+}
 
 void TFrmMain::JsqExecute() { metrivo::desktop::StartCalculator(); }
 

@@ -39,6 +39,8 @@ public slots:
     void NxhsExecute();
     void SrqkExecute();
     void JgqkExecute();
+    void DwjsExecute();
+    void LbjsExecute();
     void JsqExecute();
     void WDExecute();
     void JedxExecute();
@@ -60,6 +62,10 @@ private:
     void FormClose();
     void SelectUnitsSilently(int sourceRow, int targetRow);
     bool FlatEdit2SelectWhole(const QEvent *event);
+    // The first steps of a search's category switch: saves the pair of the category left,
+    // selects the named category and loads its units. False (and nothing changed) when no
+    // category has that name.
+    bool SwitchToCategory(const QString &name);
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;

@@ -1,0 +1,165 @@
+// Speed of the unit search: one keystroke's search (the LIKE statement, then pinyin,
+// aliases and Traditional characters from the name index; target median under 5 ms with
+// 10,000 extra units) and the building of the index when a search dialog opens (target
+// under 50 ms). Run side by side on the shipped database and on a copy of it with 10,000
+// extra units and 2,000 extra aliases.
+#include "AliasStatements.h"
+#include "LoadNameIndex.h"
+#include "Pinyin.h"
+#include "SearchStatements.h"
+#include "Statements.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <unordered_set>
+
+using namespace metrivo;
+
+namespace {
+
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        path = std::filesystem::temp_directory_path() /
+               ("metrivo-bench-" + std::to_string(std::random_device{}()));
+        std::filesystem::create_directories(path);
+    }
+    ~TempFolder() { std::filesystem::remove_all(path); }
+};
+
+// The characters the generated names are made of: those of the shipped names.
+std::vector<std::string> Characters(const std::vector<db::UnitSearchRow> &units) {
+    std::vector<std::string> chars;
+    std::unordered_set<std::string> seen;
+    for (const auto &unit : units)
+        for (std::size_t i = 0; i + 3 <= unit.UnitName.size(); i += 3)
+            if (static_cast<unsigned char>(unit.UnitName[i]) >= 0xE3 &&
+                seen.insert(unit.UnitName.substr(i, 3)).second)
+                chars.push_back(unit.UnitName.substr(i, 3));
+    return chars;
+}
+
+void AddUnits(db::TDMMain &dm, int count) {
+    const auto shipped = db::SelectAllUnitsWithCategory(dm);
+    const auto categories = db::ReadCategoryTable(dm);
+    const auto chars = Characters(shipped);
+    std::mt19937 random(42);
+    dm.Database().Execute("BEGIN");
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        for (int n = 2 + static_cast<int>(random() % 4); n > 0; --n)
+            name += chars[random() % chars.size()];
+        name += std::to_string(i);
+        const int id =
+            db::InsertUnit(dm, name, categories[random() % categories.size()].Id, 1.5, false, {});
+        if (i % 5 == 0)
+            db::InsertAlias(dm, id,
+                            chars[random() % chars.size()] + chars[random() % chars.size()]);
+    }
+    dm.Database().Execute("COMMIT");
+}
+
+// A copy of the shipped database, with `extra` units more.
+struct Database {
+    TempFolder folder;
+    std::unique_ptr<db::TDMMain> dm;
+    explicit Database(int extra) {
+        std::filesystem::copy_file(
+            db::TDMMain::DatabaseFile(std::filesystem::path(METRIVO_STAGE_DIR) / "data"),
+            db::TDMMain::DatabaseFile(folder.path));
+        dm = std::make_unique<db::TDMMain>(folder.path);
+        if (extra > 0)
+            AddUnits(*dm, extra);
+    }
+};
+
+Database &DatabaseWith(int extra) {
+    static Database shipped(0), large(10000);
+    return extra ? large : shipped;
+}
+
+// The first search of a process: compiling ICU's Hant-Hans rules, once.
+void BM_FirstSimplified(benchmark::State &state) {
+    for (auto _ : state)
+        benchmark::DoNotOptimize(names::ToSimplified("千瓦時"));
+}
+BENCHMARK(BM_FirstSimplified)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What the unit search dialog does on a keystroke, less the list widget.
+std::size_t Keystroke(db::TDMMain &dm, const names::NameIndex &index, const std::string &text,
+                      names::MatchMode mode) {
+    std::unordered_set<int> listed;
+    std::size_t lines = 0;
+    for (const auto &row : db::SelectUnitsLike(dm, names::LikePattern(text, mode))) {
+        listed.insert(row.UnitId);
+        ++lines;
+    }
+    for (const auto &hit : index.SearchUnits(text, mode, names::LikeNames::AlreadyListed))
+        lines += listed.insert(index.Units()[hit.Index].Id).second;
+    return lines;
+}
+
+const char *const kTexts[] = {"米", "qm", "公里", "千瓦時", "s", "m", "shij", "平方"};
+
+void BM_Keystroke(benchmark::State &state) {
+    db::TDMMain &dm = *DatabaseWith(static_cast<int>(state.range(0))).dm;
+    const auto index = names::LoadNameIndex(dm);
+    const std::string text = kTexts[state.range(1)];
+    std::size_t lines = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(lines = Keystroke(dm, *index, text, names::MatchMode::AnyPart));
+    state.SetLabel(text + " -> " + std::to_string(lines) + " lines");
+}
+BENCHMARK(BM_Keystroke)
+    ->ArgsProduct({{0, 10000}, {0, 1, 2, 3, 4, 5, 6, 7}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The two halves of a keystroke: the LIKE statement alone, and the name index alone.
+void BM_LikeStatement(benchmark::State &state) {
+    db::TDMMain &dm = *DatabaseWith(static_cast<int>(state.range(0))).dm;
+    const std::string pattern =
+        names::LikePattern(kTexts[state.range(1)], names::MatchMode::AnyPart);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(db::SelectUnitsLike(dm, pattern));
+}
+BENCHMARK(BM_LikeStatement)
+    ->ArgsProduct({{0, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_IndexSearch(benchmark::State &state) {
+    db::TDMMain &dm = *DatabaseWith(static_cast<int>(state.range(0))).dm;
+    const auto index = names::LoadNameIndex(dm);
+    const std::string text = kTexts[state.range(1)];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            index->SearchUnits(text, names::MatchMode::AnyPart, names::LikeNames::AlreadyListed));
+}
+BENCHMARK(BM_IndexSearch)
+    ->ArgsProduct({{0, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// Opening a dialog: reading the names and building their index.
+void BM_LoadNameIndex(benchmark::State &state) {
+    db::TDMMain &dm = *DatabaseWith(static_cast<int>(state.range(0))).dm;
+    names::ToSimplified("預熱"); // the Hant-Hans rules are compiled once per process
+    for (auto _ : state)
+        benchmark::DoNotOptimize(names::LoadNameIndex(dm));
+}
+BENCHMARK(BM_LoadNameIndex)
+    ->Arg(0)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,57 @@
+#pragma once
+// The unit search: finds units by all or part of their name as the user types, and also by
+// the pinyin of their names, by their other names (aliases) and by Traditional characters.
+// Hands the chosen unit's name and category back through public fields.
+
+#include "NameIndex.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <memory>
+
+namespace Ui {
+class TFrmDwJs;
+}
+
+class TFrmDwJs : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int mrOk = 1;
+    static constexpr int mrCancel = 2;
+
+    explicit TFrmDwJs(QWidget *parent = nullptr);
+    ~TFrmDwJs() override;
+
+    // Set when the dialog closes, however it closes: the chosen line's unit and category
+    // (the first line when none is chosen); empty when the list is empty.
+    QString SelectedUnitName;
+    QString SelectedCategoryName;
+
+    // Refills the result list and the count from the text, used exactly as passed.
+    void DoSearch(const QString &text);
+
+    // Every way of closing ends here: FormClose runs first.
+    void done(int result) override;
+    // Esc and the title-bar close button give Cancel.
+    void reject() override;
+
+public slots:
+    void FlatEditNrChange();
+    void RzListBoxJgDblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormClose();
+    void FormKeyPress(int key);
+    metrivo::names::MatchMode Mode() const;
+
+    std::unique_ptr<Ui::TFrmDwJs> ui;
+    // One entry per line of the result list: the category of the unit on that line.
+    std::unique_ptr<QStringList> ResultCategoryNames;
+    // Every name a unit answers to, built once when the dialog opens.
+    std::unique_ptr<metrivo::names::NameIndex> Index;
+};

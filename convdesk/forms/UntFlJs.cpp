@@ -1,0 +1,128 @@
+#include "UntFlJs.h"
+
+#include "ui_FrmFlJs.h"
+
+#include "LoadNameIndex.h"
+#include "SearchLines.h"
+#include "SearchStatements.h"
+#include "SlotGuard.h"
+
+#include <QKeyEvent>
+
+#include <unordered_set>
+
+using metrivo::db::DMMain;
+
+TFrmFlJs::TFrmFlJs(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmFlJs>()) {
+    ui->setupUi(this);
+    metrivo::search::SetDialogFont(this);
+    metrivo::search::ShowNotes(ui->RzListBoxJg);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // Key preview: Enter and Esc reach the dialog before the control that has the focus.
+    installEventFilter(this);
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
+
+    connect(ui->FlatEditNr, &QLineEdit::textChanged, this,
+            metrivo::GuardedSlot(this, &TFrmFlJs::FlatEditNrChange));
+    connect(ui->FlatRadioButtonRhBf, &QRadioButton::clicked, this,
+            metrivo::GuardedSlot(this, &TFrmFlJs::FlatEditNrChange));
+    connect(ui->FlatRadioButtonKtBf, &QRadioButton::clicked, this,
+            metrivo::GuardedSlot(this, &TFrmFlJs::FlatEditNrChange));
+    connect(ui->RzListBoxJg, &QListWidget::itemDoubleClicked, this,
+            metrivo::GuardedSlot(this, &TFrmFlJs::RzListBoxJgDblClick));
+    connect(ui->FlatButton1, &QPushButton::clicked, this, [this] { done(mrOk); });
+    connect(ui->FlatButton2, &QPushButton::clicked, this, [this] { done(mrCancel); });
+
+    ui->FlatEditNr->setFocus();
+    FormCreate();
+}
+
+TFrmFlJs::~TFrmFlJs() = default;
+
+metrivo::names::MatchMode TFrmFlJs::Mode() const {
+    return ui->FlatRadioButtonKtBf->isChecked() ? metrivo::names::MatchMode::StartOfName
+                                                : metrivo::names::MatchMode::AnyPart;
+}
+
+void TFrmFlJs::DoSearch(const QString &text) {
+    if (closed_)
+        return;
+    const std::string typed = text.toStdString();
+    ui->RzListBoxJg->clear();
+    std::unordered_set<int> listed;
+    for (const auto &row :
+         metrivo::db::SelectCategoriesLike(*DMMain, metrivo::names::LikePattern(typed, Mode()))) {
+        metrivo::search::AddResultLine(ui->RzListBoxJg, QString::fromStdString(row.Name));
+        listed.insert(row.Id);
+    }
+    // Then what the names themselves do not show: pinyin and Traditional spellings.
+    for (const auto &hit :
+         Index->SearchCategories(typed, Mode(), metrivo::names::LikeNames::AlreadyListed)) {
+        const auto &category = Index->Categories()[hit.Index];
+        if (!listed.insert(category.Id).second)
+            continue;
+        const auto [note, tip] = metrivo::search::Explain(hit, category.Name, text);
+        metrivo::search::AddResultLine(ui->RzListBoxJg, QString::fromStdString(category.Name), note,
+                                       tip);
+    }
+    ui->LabelJrs->setText(metrivo::search::CountText(ui->RzListBoxJg->count()));
+}
+
+void TFrmFlJs::FormCreate() {
+    Index = metrivo::names::LoadNameIndex(*DMMain);
+    DoSearch(QString());
+}
+
+void TFrmFlJs::FormClose() {
+    if (closed_)
+        return;
+    closed_ = true;
+    QListWidget *list = ui->RzListBoxJg;
+    if (list->count() == 0) {
+        SelectedCategoryName.clear();
+        return;
+    }
+    if (list->currentRow() < 0)
+        list->setCurrentRow(0);
+    SelectedCategoryName = list->currentItem()->text();
+}
+
+void TFrmFlJs::done(int result) {
+    metrivo::Guarded(this, [this] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TFrmFlJs::reject() {
+    done(mrCancel);
+}
+
+bool TFrmFlJs::eventFilter(QObject *watched, QEvent *event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            metrivo::Guarded(this, [&] { FormKeyPress(key); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFrmFlJs::FormKeyPress(int key) {
+    if (key == Qt::Key_Escape)
+        ui->FlatButton2->click();
+    else
+        ui->FlatButton1->click();
+}
+
+void TFrmFlJs::FlatEditNrChange() {
+    const QString text = ui->FlatEditNr->text();
+    if (!text.trimmed().isEmpty())
+        DoSearch(text);
+}
+
+void TFrmFlJs::RzListBoxJgDblClick() {
+    ui->FlatButton1->click();
+}

@@ -1,0 +1,99 @@
+#pragma once
+// Every name a user may type for a unit or a category: the names themselves, their pinyin,
+// the units' other customary names (aliases) and Traditional spellings. Built once from the
+// rows of the unit database and then asked on every keystroke, so asking it reads only
+// memory. Qt-free; used by the search dialogs and by the command-line program.
+
+#include "LikePattern.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace metrivo::names {
+
+struct UnitEntry {
+    int Id = 0;
+    std::string Name;
+    int CategoryId = 0;
+    std::string CategoryName;
+};
+
+struct CategoryEntry {
+    int Id = 0;
+    std::string Name;
+};
+
+struct AliasEntry {
+    int UnitId = 0;
+    std::string Alias;
+};
+
+// Why a unit or category was found, in the order the searches list them.
+enum class MatchKind {
+    Name,       // the name matches the LIKE pattern of the text
+    Pinyin,     // the text spells the pinyin of the name
+    Alias,      // an alias matches the pattern, or the text spells its pinyin
+    Traditional // the text read as Simplified Chinese matches the name or an alias
+};
+
+// Whether a search lists the names matching the LIKE pattern itself, or leaves them out
+// because the caller has listed them already (from the database's own LIKE).
+enum class LikeNames { Include, AlreadyListed };
+
+struct Hit {
+    std::size_t Index = 0; // into Units() or Categories()
+    MatchKind Kind = MatchKind::Name;
+    std::string Alias; // the alias that matched; empty when the name did
+};
+
+class NameIndex {
+public:
+    // Aliases of units not among `units` are left out, as are duplicate and empty ones.
+    NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> categories,
+              const std::vector<AliasEntry> &aliases);
+
+    const std::vector<UnitEntry> &Units() const { return units_; }
+    const std::vector<CategoryEntry> &Categories() const { return categories_; }
+    // The aliases of Units()[unit], in the order given.
+    const std::vector<std::string> &AliasesOf(std::size_t unit) const;
+
+    // Everything the text finds, each unit once and in this order: the names matching the
+    // LIKE pattern of the text (in the units' order), the names whose pinyin the text
+    // spells while typing, the units with a matching alias, then the names and aliases
+    // matching the text read as Simplified Chinese. Nothing for a blank text.
+    std::vector<Hit> SearchUnits(std::string_view text, MatchMode mode,
+                                 LikeNames like = LikeNames::Include) const;
+    // The same for the categories' names (categories have no aliases).
+    std::vector<Hit> SearchCategories(std::string_view text, MatchMode mode,
+                                      LikeNames like = LikeNames::Include) const;
+
+    // The units a typed unit text names outright, leading and trailing blanks ignored:
+    // the units of that name (letters without regard to case), else those with that alias,
+    // else those whose name or alias the text names in Traditional characters, else those
+    // whose whole name or alias the text spells in pinyin (initials or full syllables).
+    // Several units when the name is ambiguous (one per category); empty when none.
+    std::vector<Hit> ResolveUnit(std::string_view text) const;
+
+private:
+    struct Named {
+        std::string Text;
+        std::vector<std::string> Syllables;
+    };
+    struct Entry {
+        Named Name;
+        std::vector<Named> Aliases;
+    };
+
+    std::vector<Hit> Search(const std::vector<Entry> &entries, std::string_view text,
+                            MatchMode mode, LikeNames like) const;
+
+    std::vector<UnitEntry> units_;
+    std::vector<CategoryEntry> categories_;
+    std::vector<Entry> unitEntries_;
+    std::vector<Entry> categoryEntries_;
+    std::vector<std::vector<std::string>> aliases_;
+};
+
+} // namespace metrivo::names

@@ -1,0 +1,197 @@
+#include "Pinyin.h"
+
+#include <unicode/translit.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <memory>
+#include <mutex>
+
+namespace metrivo::names {
+
+namespace {
+
+#include "PinyinTable.inc"
+
+// Readings unit names need where Han-Latin's one reading of a character is another one.
+// Longer words come first: they hold the exceptions to the single characters below.
+struct WordReading {
+    std::string_view word;
+    std::string_view pinyin; // syllables separated by blanks
+};
+constexpr WordReading kWordReadings[] = {
+    {"英石", "ying shi"}, // the stone of 14 pounds: 石 as rock
+    {"石油", "shi you"},  // 石油桶: oil, the rock again
+    {"伽马", "ga ma"},    // gamma (伽 alone, the gal, reads jia)
+    {"长", "chang"},      // 长度, 长吨: long, not the elder (zhang)
+    {"石", "dan"},        // 市石, 石: the ten-dou measure of grain
+    {"合", "ge"},         // 市合, 合: a tenth of a sheng
+    {"勒", "le"},         // 勒克斯, 贝可勒尔, 斯勒格
+    {"匙", "chi"},        // 汤匙, 茶匙: spoon, not the key (yaoshi)
+};
+
+bool IsAsciiAlnum(UChar32 c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+void AppendWords(std::vector<std::string> &out, std::string_view words) {
+    while (!words.empty()) {
+        const std::size_t blank = words.find(' ');
+        out.emplace_back(words.substr(0, blank));
+        words = blank == std::string_view::npos ? std::string_view() : words.substr(blank + 1);
+    }
+}
+
+const WordReading *WordAt(std::string_view rest) {
+    for (const WordReading &reading : kWordReadings)
+        if (rest.starts_with(reading.word))
+            return &reading;
+    return nullptr;
+}
+
+// A typed letter against a letter of a syllable: u also stands for ü (v), as on keyboards
+// without ü.
+bool SameLetter(char typed, char spelt) {
+    return typed == spelt || (typed == 'u' && spelt == 'v');
+}
+
+bool IsSeparator(char c) {
+    return c == ' ' || c == '\'';
+}
+
+} // namespace
+
+std::vector<std::string> PinyinSyllables(std::string_view name) {
+    std::vector<std::string> syllables;
+    std::string latin;
+    const auto flushLatin = [&] {
+        if (!latin.empty())
+            syllables.push_back(std::move(latin));
+        latin.clear();
+    };
+    const auto *bytes = reinterpret_cast<const uint8_t *>(name.data());
+    const auto length = static_cast<int32_t>(name.size());
+    int32_t i = 0;
+    while (i < length) {
+        if (const WordReading *word = WordAt(name.substr(static_cast<std::size_t>(i)))) {
+            flushLatin();
+            AppendWords(syllables, word->pinyin);
+            i += static_cast<int32_t>(word->word.size());
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        if (IsAsciiAlnum(c)) {
+            latin += Lower(static_cast<char>(c));
+            continue;
+        }
+        flushLatin();
+        if (c >= static_cast<UChar32>(kPinyinFirst) && c <= static_cast<UChar32>(kPinyinLast)) {
+            if (const unsigned short n = kPinyinReadings[c - kPinyinFirst])
+                syllables.emplace_back(kPinyinSyllables[n]);
+        }
+    }
+    flushLatin();
+    return syllables;
+}
+
+std::string PinyinText(std::string_view name) {
+    std::string text;
+    for (const std::string &syllable : PinyinSyllables(name))
+        text += (text.empty() ? "" : " ") + syllable;
+    return text;
+}
+
+PinyinQuery::PinyinQuery(std::string_view text) {
+    bool separated = false;
+    for (const char c : text) {
+        if (IsSeparator(c)) {
+            separated = true;
+        } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            letters_ += Lower(c);
+            startsHere_.push_back(separated);
+            separated = false;
+        } else {
+            valid_ = false;
+            return;
+        }
+    }
+}
+
+bool PinyinQuery::Take(const std::string &syllable, std::size_t q, std::size_t n) const {
+    if (n == 0 || n > syllable.size() || q + n > letters_.size())
+        return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (!SameLetter(letters_[q + i], syllable[i]) || (i > 0 && startsHere_[q + i]))
+            return false;
+    return true;
+}
+
+bool PinyinQuery::Typing(const std::vector<std::string> &syllables, std::size_t s,
+                         std::size_t q) const {
+    if (q == letters_.size())
+        return true;
+    if (s == syllables.size())
+        return false;
+    for (std::size_t n = 1; Take(syllables[s], q, n); ++n)
+        if (Typing(syllables, s + 1, q + n))
+            return true;
+    return false;
+}
+
+bool PinyinQuery::MatchesTyping(const std::vector<std::string> &syllables, MatchMode mode) const {
+    if (!IsValid())
+        return false;
+    const std::size_t starts = mode == MatchMode::StartOfName ? 1 : syllables.size();
+    for (std::size_t s = 0; s < starts && s < syllables.size(); ++s)
+        if (Typing(syllables, s, 0))
+            return true;
+    return false;
+}
+
+bool PinyinQuery::Whole(const std::vector<std::string> &syllables, std::size_t s,
+                        std::size_t q) const {
+    if (q == letters_.size() || s == syllables.size())
+        return q == letters_.size() && s == syllables.size();
+    const std::string &syllable = syllables[s];
+    const bool twoLetterInitial =
+        syllable.size() > 2 && syllable[1] == 'h' &&
+        std::string_view("zcs").find(syllable[0]) != std::string_view::npos;
+    for (const std::size_t n :
+         {std::size_t{1}, std::size_t{twoLetterInitial ? 2u : 0u}, syllable.size()})
+        if (Take(syllable, q, n) && Whole(syllables, s + 1, q + n))
+            return true;
+    return false;
+}
+
+bool PinyinQuery::MatchesWhole(const std::vector<std::string> &syllables) const {
+    return IsValid() && Whole(syllables, 0, 0);
+}
+
+std::string ToSimplified(std::string_view text) {
+    static std::mutex mutex;
+    static std::unique_ptr<icu::Transliterator> hantHans;
+    static bool tried = false;
+    const std::lock_guard lock(mutex);
+    if (!tried) {
+        tried = true;
+        UErrorCode status = U_ZERO_ERROR;
+        hantHans.reset(icu::Transliterator::createInstance("Hant-Hans", UTRANS_FORWARD, status));
+        if (U_FAILURE(status))
+            hantHans.reset();
+    }
+    if (!hantHans)
+        return std::string(text);
+    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    hantHans->transliterate(unicode);
+    std::string simplified;
+    unicode.toUTF8String(simplified);
+    return simplified;
+}
+
+} // namespace metrivo::names
