@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using namespace metrivo;
 
 namespace {
@@ -138,4 +140,34 @@ TEST(ConversionEngine, AcceptedKeys) {
     for (char32_t key : {U'+', U',', U' ', U'a', U'x', U'D', U'\x03', U'\x16', U'\x18', U'\r',
                          U'\t', U'０', U'千', U'/'})
         EXPECT_FALSE(ConversionEngine::IsAcceptedKey(key)) << static_cast<int>(key);
+}
+
+// The shipped units, as the main window loads them: the legal definitions give round results.
+TEST(ConversionEngine, ShippedUnitsConvertAtFullPrecision) {
+    test::TempDataDir dir;
+    db::TDMMain dm(dir.DataDir());
+    std::map<std::string, int> categories;
+    for (const auto &row : db::ReadCategoryTable(dm))
+        categories[row.Name] = row.Id;
+    const struct {
+        const char *category, *input, *from, *to, *result;
+    } cases[] = {
+        {"长度", "3", "市尺", "米", "1"},
+        {"长度", "1", "米", "市尺", "3"},
+        {"质量", "1", "市斤", "克", "500"},
+        {"面积", "1", "坪", "平方米", "3.30578512396694"},
+        {"面积", "1", "亩", "平方米", "666.666666666667"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.input) + " " + c.from + " -> " + c.to);
+        ConversionEngine engine;
+        engine.SetUnits(db::SelectUnits(dm, categories.at(c.category)));
+        const auto position = [&](const std::string &name) {
+            for (std::size_t i = 0; i < engine.Units.size(); ++i)
+                if (engine.Units[i].Name == name)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        EXPECT_EQ(engine.Calculate(c.input, position(c.from), position(c.to)), c.result);
+    }
 }

@@ -632,3 +632,95 @@ TEST_F(MaintenanceWindowTest, MaintenanceActionsAsGiven) {
     EXPECT_EQ(dw->text(), "换算单位(&U)...");
     EXPECT_EQ(lb->text(), "单位类别(&G)...");
 }
+
+// --- Keyboard only ------------------------------------------------------------------------
+
+namespace {
+
+// A button's accelerator clicks it a moment later (animated), so the test waits for it.
+bool WaitFor(const std::function<bool()> &condition, int ms = 10000) {
+    for (int waited = 0; waited < ms && !condition(); waited += 20)
+        QTest::qWait(20);
+    return condition();
+}
+
+// A window is active at once when it opens, or when the modal window above it closes, on a
+// desktop; offscreen it is made so.
+void Activate(QWidget *window) {
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    QTest::qWait(50);
+}
+
+// Presses Tab from the focused control and returns the names of the controls reached.
+std::vector<QString> TabCycle(int steps) {
+    std::vector<QString> names;
+    for (int i = 0; i < steps; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        names.push_back(QApplication::focusWidget()->objectName());
+    }
+    return names;
+}
+
+} // namespace
+
+TEST_F(MaintenanceWindowTest, UnitListWorksFromTheKeyboard) {
+    db::AddUnit(*dm, {"千米", length, 1000, m});
+    TFrmSetDw window;
+    ShowActive(window);
+    EXPECT_EQ(TabCycle(6), (std::vector<QString>{"RzListBox1", "FlatButton1", "FlatButton2",
+                                                 "FlatButton3", "FlatButton4", "FlatComboBoxLb"}));
+    test::AnswerNextModal([](QWidget *modal) {
+        auto *editor = static_cast<TFrmAddDw *>(modal);
+        Activate(editor);
+        EXPECT_EQ(editor->focusWidget(), editor->FlatEdit1);
+        QTest::keyClick(editor->focusWidget(), Qt::Key_U, Qt::AltModifier);
+        EXPECT_EQ(editor->focusWidget(), editor->FlatEdit2);
+        test::TypeText(editor->FlatEdit2, "1/2"); // replaces the selected 1000
+        QTest::keyClick(editor->focusWidget(), Qt::Key_O, Qt::AltModifier); // 确认(&O)
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::AltModifier); // 修改(&E)
+    EXPECT_TRUE(WaitFor([&] { return Units(length).at(0).factor == Bits(0.5); }));
+    Activate(&window);
+    QTest::keyClick(window.focusWidget(), Qt::Key_L, Qt::AltModifier);
+    EXPECT_EQ(window.focusWidget(), window.FlatComboBoxLb);
+    QTest::keyClick(window.focusWidget(), Qt::Key_D, Qt::AltModifier); // 删除(&D)
+    EXPECT_TRUE(WaitFor([&] { return Units(length).empty(); }));
+    QTest::keyClick(window.focusWidget(), Qt::Key_C, Qt::AltModifier); // 关闭(&C)
+    EXPECT_TRUE(WaitFor([&] { return !window.isVisible(); }));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+TEST_F(MaintenanceWindowTest, CategoryWindowsWorkFromTheKeyboard) {
+    TFrmSetFl window;
+    ShowActive(window);
+    EXPECT_EQ(QApplication::focusWidget(), window.DBGridEhLb);
+    EXPECT_EQ(TabCycle(5), (std::vector<QString>{"FlatButton1", "FlatButton2", "FlatButton3",
+                                                 "FlatButton4", "DBGridEhLb"}));
+    QTest::keyClick(window.DBGridEhLb, Qt::Key_Down);
+    EXPECT_EQ(window.DBGridEhLb->currentIndex().row(), 1);
+    test::AnswerNextModal([](QWidget *modal) {
+        auto *editor = qobject_cast<TFrmAddFl *>(modal);
+        ASSERT_NE(editor, nullptr);
+        Activate(editor);
+        EXPECT_EQ(QApplication::focusWidget(), editor->FlatEdit1);
+        EXPECT_EQ(TabCycle(4),
+                  (std::vector<QString>{"FlatEdit2", "FlatButton1", "FlatButton2", "FlatEdit1"}));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), editor->FlatEdit2);
+        test::TypeText(editor->FlatEdit2, "克");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), editor->FlatEdit1);
+        QTest::keyClick(editor->FlatEdit1, Qt::Key_End);
+        test::TypeText(editor->FlatEdit1, "2");
+        QTest::keyClick(editor->FlatEdit1, Qt::Key_Return);
+    });
+    QTest::keyClick(window.DBGridEhLb, Qt::Key_E, Qt::AltModifier); // 修改(&E)
+    EXPECT_TRUE(WaitFor([&] { return db::SelectCategoryList(*dm).at(1).CategoryName != "质量"; }));
+    EXPECT_EQ(db::SelectCategoryList(*dm).at(1).CategoryName, "质量2");
+    Activate(&window);
+    EXPECT_EQ(db::SelectCategoryList(*dm).at(1).BaseUnitName, "克"); // Alt+U selected all
+    QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
