@@ -156,7 +156,7 @@ TEST(ConversionEngine, ShippedUnitsConvertAtFullPrecision) {
         {"长度", "1", "米", "市尺", "3"},
         {"质量", "1", "市斤", "克", "500"},
         {"面积", "1", "坪", "平方米", "3.30578512396694"},
-        {"面积", "1", "亩", "平方米", "666.666666666667"},
+        {"面积", "1", "市亩", "平方米", "666.666666666667"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.input) + " " + c.from + " -> " + c.to);
