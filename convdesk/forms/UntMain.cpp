@@ -134,11 +134,16 @@ void TFrmMain::LoadUnits(int categoryId) {
     ui->RzListBoxDw2->clear();
     Engine->SetUnits({});
     Engine->SetUnits(metrivo::db::SelectUnits(*DMMain, categoryId));
-    for (const auto &unit : Engine->Units) {
-        for (QListWidget *list : {ui->RzListBoxDw1, ui->RzListBoxDw2}) {
-            auto *item = new QListWidgetItem(FromUtf8(unit.Name), list);
-            item->setData(Qt::UserRole, unit.Id);
-        }
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(Engine->Units.size()));
+    for (const auto &unit : Engine->Units)
+        names.append(FromUtf8(unit.Name));
+    for (QListWidget *list : {ui->RzListBoxDw1, ui->RzListBoxDw2}) {
+        list->addItems(names); // one insertion, not one per unit
+        // The ids are data the view never shows: no change signal per item.
+        const QSignalBlocker quiet(list->model());
+        for (int row = 0; row < list->count(); ++row)
+            list->item(row)->setData(Qt::UserRole, Engine->Units[static_cast<std::size_t>(row)].Id);
     }
 }
 
