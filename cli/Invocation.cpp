@@ -100,45 +100,83 @@ Invocation ReadArguments(const std::vector<std::string> &args) {
     return call;
 }
 
-std::optional<Invocation> ReadBatchLine(std::string_view line) {
-    std::vector<std::string> fields;
-    const bool tabbed = line.find('\t') != std::string_view::npos;
-    std::string field;
-    auto endField = [&](bool keepEmpty) {
-        // Blanks around a tab-separated field are not part of a name.
-        const auto first = field.find_first_not_of(' ');
-        field = first == std::string::npos
-                    ? std::string()
-                    : field.substr(first, field.find_last_not_of(' ') - first + 1);
-        if (!field.empty() || keepEmpty)
-            fields.push_back(field);
-        field.clear();
+namespace {
+
+constexpr std::size_t kMaxFields = 3;
+
+std::string_view TrimBlanks(std::string_view field) {
+    const auto first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+[[noreturn]] void BadLine() {
+    throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f");
+}
+
+// Splits a line into at most kMaxFields fields; returns how many there were.
+std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFields]) {
+    std::size_t count = 0;
+    auto add = [&](std::string_view field) {
+        if (count == kMaxFields)
+            BadLine();
+        fields[count++] = field;
     };
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (tabbed ? line[i] == '\t' : line[i] == ' ') {
-            endField(tabbed);
-        } else if (!tabbed && line.substr(i, kIdeographicBlank.size()) == kIdeographicBlank) {
-            endField(false);
-            i += kIdeographicBlank.size() - 1;
-        } else {
-            field += line[i];
+    if (line.find('\t') != std::string_view::npos) {
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find('\t', start);
+            const std::string_view field = TrimBlanks(line.substr(start, tab - start));
+            if (field.empty())
+                throw Failure(kExitUsage, "有空的字段");
+            add(field);
+            if (tab == std::string_view::npos)
+                return count;
+            start = tab + 1;
         }
     }
-    endField(tabbed);
-    if (fields.size() == 1 && fields.front().empty())
-        fields.clear();
-    if (fields.empty())
+    // Length of the blank at i: 1 for " ", 3 for the ideographic blank, 0 for none.
+    const auto blankAt = [line](std::size_t i) -> std::size_t {
+        if (line[i] == ' ')
+            return 1;
+        return line[i] == kIdeographicBlank[0] && line.substr(i, 3) == kIdeographicBlank ? 3 : 0;
+    };
+    for (std::size_t i = 0; i < line.size();) {
+        if (const std::size_t blank = blankAt(i)) {
+            i += blank;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < line.size() && !blankAt(end))
+            ++end;
+        add(line.substr(i, end - i));
+        i = end;
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<BatchLine> ReadBatchLine(std::string_view line) {
+    if (TrimBlanks(line).empty())
         return std::nullopt;
-    for (const std::string &f : fields)
-        if (f.empty())
-            throw Failure(kExitUsage, "有空的字段");
-    Invocation call;
-    const bool word = fields.front() == kMoneyWord || fields.front() == kTempWord;
-    if (!word && fields.size() != 3)
-        throw Failure(kExitUsage,
-                      "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f");
-    PlaceOperands(call, std::move(fields));
-    return call;
+    BatchLine parsed;
+    const std::size_t count = SplitFields(line, parsed.operands);
+    if (count == 0)
+        return std::nullopt;
+    const std::string_view word = parsed.operands[0];
+    if (word == kMoneyWord || word == kTempWord) {
+        const bool money = word == kMoneyWord;
+        if (count != (money ? 2u : 3u))
+            BadLine();
+        parsed.action = money ? Action::Money : Action::Temp;
+        parsed.operands[0] = parsed.operands[1];
+        parsed.operands[1] = parsed.operands[2];
+        parsed.operands[2] = {};
+    } else if (count != 3) {
+        BadLine();
+    }
+    return parsed;
 }
 
 const char *UsageText() {

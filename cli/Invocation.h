@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace metrivo::cli {
@@ -51,11 +52,17 @@ struct Invocation {
 // Failure(kExitUsage) with a Chinese message for arguments that make no call.
 Invocation ReadArguments(const std::vector<std::string> &args);
 
-// One line of a batch: "VALUE FROM TO", "money AMOUNT" or "temp VALUE c|f". Fields are
-// separated by tabs when the line holds one (so names may contain blanks), otherwise by
-// runs of blanks (ASCII or the ideographic blank). Nothing: a blank line.
+// One line of a batch, its fields pointing into the line.
+struct BatchLine {
+    Action action = Action::Convert; // Convert, Money or Temp
+    std::string_view operands[3];    // value, from, to; amount; value, scale
+};
+
+// Reads one line of a batch: "VALUE FROM TO", "money AMOUNT" or "temp VALUE c|f". Fields
+// are separated by tabs when the line holds one (so names may contain blanks), otherwise
+// by runs of blanks (ASCII or the ideographic blank). Nothing: a blank line.
 // Throws Failure(kExitUsage) for a line of another shape.
-std::optional<Invocation> ReadBatchLine(std::string_view line);
+std::optional<BatchLine> ReadBatchLine(std::string_view line);
 
 // The short usage text of --help.
 const char *UsageText();

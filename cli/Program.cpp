@@ -2,7 +2,10 @@
 
 #include "Session.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include <unistd.h>
 
@@ -47,43 +50,97 @@ void Tell(std::FILE *err, std::string_view message) {
     std::fflush(err);
 }
 
-std::string Answer(const Invocation &call, Session *session) {
-    switch (call.action) {
+std::string Answer(Action action, const std::string_view (&operands)[3], Session *session) {
+    switch (action) {
     case Action::Money:
-        return AnswerMoney(call.operands[0]);
+        return AnswerMoney(operands[0]);
     case Action::Temp:
-        return AnswerTemp(call.operands[0], call.operands[1]);
+        return AnswerTemp(operands[0], operands[1]);
     default:
-        return session->Convert(call.operands[0], call.operands[1], call.operands[2]);
+        return session->Convert(operands[0], operands[1], operands[2]);
     }
 }
+
+std::string Answer(const Invocation &call, Session *session) {
+    std::string_view operands[3];
+    for (std::size_t i = 0; i < call.operands.size() && i < 3; ++i)
+        operands[i] = call.operands[i];
+    return Answer(call.action, operands, session);
+}
+
+// The lines of a file, read in large blocks; a line (without its line end) stays valid
+// until the next call. A last line without a line end is a line too.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd), buffer_(kOutputChunk) {}
+
+    bool Next(std::string_view &line) {
+        for (;;) {
+            const char *start = buffer_.data() + begin_;
+            if (const auto *end =
+                    static_cast<const char *>(std::memchr(start, '\n', end_ - begin_))) {
+                line = std::string_view(start, end - start);
+                begin_ += line.size() + 1;
+                return true;
+            }
+            if (eof_) {
+                line = std::string_view(start, end_ - begin_);
+                begin_ = end_;
+                return !line.empty();
+            }
+            Fill();
+        }
+    }
+
+private:
+    // Moves the partial line to the front and reads more after it.
+    void Fill() {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        if (end_ == buffer_.size())
+            buffer_.resize(buffer_.size() * 2);
+        ssize_t got;
+        do
+            got = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            eof_ = true;
+        else
+            end_ += static_cast<std::size_t>(got);
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+};
 
 // One answer line per input line, an empty one for a line that fails (its message goes to
 // err with the line number), so that answers stay beside their questions. The status is
 // that of the first line that failed.
 int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
     const bool interactive = isatty(fileno(in));
+    LineReader reader(fileno(in));
     std::string answers;
     int status = kExitOk;
-    char *buffer = nullptr;
-    std::size_t capacity = 0;
     long long number = 0;
-    for (ssize_t read; (read = getline(&buffer, &capacity, in)) != -1;) {
-        std::string_view line(buffer, static_cast<std::size_t>(read));
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    for (std::string_view line; reader.Next(line);) {
+        if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (++number == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             line.remove_prefix(kByteOrderMark.size());
         try {
-            if (!IsUtf8(line))
-                throw Failure(kExitUsage, "这一行不是 UTF-8 文本");
-            if (const auto call = ReadBatchLine(line))
-                answers += Answer(*call, &session);
+            if (const auto parsed = ReadBatchLine(line))
+                answers += Answer(parsed->action, parsed->operands, &session);
         } catch (const Failure &failure) {
             Write(out, answers);
             answers.clear();
             std::fflush(out);
-            Tell(err, "第 " + std::to_string(number) + " 行：" + failure.what());
+            // Checked only here: a line that is not UTF-8 never names a unit or a number.
+            Tell(err, "第 " + std::to_string(number) + " 行：" +
+                          (IsUtf8(line) ? failure.what() : "这一行不是 UTF-8 文本"));
             if (status == kExitOk)
                 status = failure.Status();
         }
@@ -94,7 +151,6 @@ int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
             std::fflush(out);
         }
     }
-    std::free(buffer);
     Write(out, answers);
     std::fflush(out);
     return status;

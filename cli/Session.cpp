@@ -38,7 +38,7 @@ Failure Refusal(const Exception &e) {
 }
 
 // The platform's text-to-number conversion, held as a double, as both tools read a field.
-double ReadToolNumber(const std::string &text) {
+double ReadToolNumber(std::string_view text) {
     if (TrimControl(text).empty())
         throw Failure(kExitUsage, "缺少数值");
     return RoundToDouble(StrToFloat(text));
@@ -46,7 +46,7 @@ double ReadToolNumber(const std::string &text) {
 
 } // namespace
 
-std::string AnswerMoney(const std::string &amountText) {
+std::string AnswerMoney(std::string_view amountText) {
     try {
         return AmountToCapitals(ReadToolNumber(amountText));
     } catch (const Exception &e) {
@@ -54,7 +54,7 @@ std::string AnswerMoney(const std::string &amountText) {
     }
 }
 
-std::string AnswerTemp(const std::string &valueText, const std::string &scale) {
+std::string AnswerTemp(std::string_view valueText, std::string_view scale) {
     const bool celsius = scale == "c" || scale == "C" || scale == "℃" || scale == "摄氏";
     const bool fahrenheit = scale == "f" || scale == "F" || scale == "℉" || scale == "华氏";
     if (!celsius && !fahrenheit)
@@ -168,17 +168,24 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
     return {a.front(), b.front()};
 }
 
-std::string Session::Convert(const std::string &value, const std::string &from,
-                             const std::string &to) {
-    const auto [source, target] = ResolvePair(from, to);
+const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string_view to) {
+    key_.assign(from).append(1, '\t').append(to);
+    if (const auto known = resolved_.find(key_); known != resolved_.end())
+        return known->second;
+    const auto [source, target] = ResolvePair(std::string(from), std::string(to));
     LoadedCategory &loaded = Load(source->CategoryId);
     const auto fromIndex = loaded.position.find(source->Id);
     const auto toIndex = loaded.position.find(target->Id);
     if (fromIndex == loaded.position.end() || toIndex == loaded.position.end())
         throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
+    return resolved_[key_] = {&loaded.engine, fromIndex->second, toIndex->second};
+}
+
+std::string Session::Convert(std::string_view value, std::string_view from, std::string_view to) {
+    const ResolvedPair &pair = Resolve(from, to);
     std::string result;
     try {
-        result = loaded.engine.Calculate(value, fromIndex->second, toIndex->second);
+        result = pair.engine->Calculate(value, pair.fromIndex, pair.toIndex);
     } catch (const Exception &e) {
         throw Refusal(e);
     }

@@ -10,14 +10,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace metrivo::cli {
 
 // Money and temperatures need no database.
-std::string AnswerMoney(const std::string &amountText);
-std::string AnswerTemp(const std::string &valueText, const std::string &scale);
+std::string AnswerMoney(std::string_view amountText);
+std::string AnswerTemp(std::string_view valueText, std::string_view scale);
 
 // One run over an open database: the directory is read once, each category's units are
 // loaded into an engine the first time a conversion needs them.
@@ -27,8 +28,8 @@ public:
     Session(db::TDMMain &dm, const std::optional<std::string> &category);
 
     // The general number text of value converted between the two named units, exactly as
-    // ConvDesk shows it.
-    std::string Convert(const std::string &value, const std::string &from, const std::string &to);
+    // ConvDesk shows it. A pair of names is resolved once per run.
+    std::string Convert(std::string_view value, std::string_view from, std::string_view to);
 
     // Lines for standard output, each ended by "\n".
     std::string ListCategories() const;
@@ -42,15 +43,25 @@ private:
     };
     using Unit = UnitDirectory::Unit;
 
+    // A pair of names as the engine of its category knows them.
+    struct ResolvedPair {
+        const ConversionEngine *engine = nullptr;
+        int fromIndex = -1;
+        int toIndex = -1;
+    };
+
     LoadedCategory &Load(int categoryId);
     std::vector<const Unit *> FindUnit(const std::string &name) const;
     std::pair<const Unit *, const Unit *> ResolvePair(const std::string &from,
                                                       const std::string &to) const;
+    const ResolvedPair &Resolve(std::string_view from, std::string_view to);
 
     db::TDMMain &dm_;
     UnitDirectory directory_;
     const UnitDirectory::Category *category_ = nullptr;
     std::unordered_map<int, std::unique_ptr<LoadedCategory>> loaded_;
+    std::unordered_map<std::string, ResolvedPair> resolved_; // key: from "\t" to
+    std::string key_;                                        // reused, so a hit allocates nothing
 };
 
 } // namespace metrivo::cli
