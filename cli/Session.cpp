@@ -77,6 +77,7 @@ Session::Session(db::TDMMain &dm, const std::optional<std::string> &category)
         throw Failure(kExitUsage, "没有类别" + Quoted(*category) +
                                       (closest.empty() ? "" : "。相近的类别：" + Joined(closest)));
     }
+    directory_.RestrictTo(category_->Id);
 }
 
 Session::LoadedCategory &Session::Load(int categoryId) {
@@ -92,12 +93,21 @@ Session::LoadedCategory &Session::Load(int categoryId) {
 
 std::vector<const Session::Unit *> Session::FindUnit(const std::string &name) const {
     std::vector<const Unit *> found = directory_.Find(name);
-    if (found.empty()) {
-        const auto closest = directory_.ClosestUnitNames(name);
-        throw Failure(kExitUsage, "没有单位" + Quoted(name) +
-                                      (closest.empty() ? "" : "。相近的名称：" + Joined(closest)));
-    }
-    return found;
+    if (!found.empty())
+        return found;
+    if (category_)
+        if (const auto elsewhere = directory_.FindAnywhere(name); !elsewhere.empty()) {
+            std::vector<std::string> categories;
+            for (const Unit *unit : elsewhere)
+                if (std::find(categories.begin(), categories.end(), unit->CategoryName) ==
+                    categories.end())
+                    categories.push_back(unit->CategoryName);
+            throw Failure(kExitUsage, "类别" + Quoted(category_->Name) + "中没有单位" +
+                                          Quoted(name) + "（它属于：" + Joined(categories) + "）");
+        }
+    const auto closest = directory_.ClosestUnitNames(name);
+    throw Failure(kExitUsage, "没有单位" + Quoted(name) +
+                                  (closest.empty() ? "" : "。相近的名称：" + Joined(closest)));
 }
 
 namespace {
@@ -133,16 +143,6 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
                                                            const std::string &to) const {
     std::vector<const Unit *> a = FindUnit(from);
     std::vector<const Unit *> b = FindUnit(to);
-    if (category_) {
-        for (auto [typed, units] : {std::pair{&from, &a}, std::pair{&to, &b}}) {
-            auto kept = InCategory(*units, category_->Id);
-            if (kept.empty())
-                throw Failure(kExitUsage, "类别" + Quoted(category_->Name) + "中没有单位" +
-                                              Quoted(*typed) + "（它属于：" +
-                                              Joined(CategoriesOf(*units)) + "）");
-            *units = std::move(kept);
-        }
-    }
     std::vector<int> shared;
     for (const Unit *unit : a)
         if (!InCategory(b, unit->CategoryId).empty() &&
@@ -212,9 +212,8 @@ std::string Session::ListUnits() {
 
 std::string Session::Search(const std::string &text) const {
     std::string lines;
-    for (const auto &unit : db::SearchUnitsLike(dm_, "%" + text + "%"))
-        if (!category_ || unit.CategoryId == category_->Id)
-            lines += unit.Name + "\t" + unit.CategoryName + "\n";
+    for (const Unit *unit : directory_.Search(text))
+        lines += unit->Name + "\t" + unit->CategoryName + "\n";
     if (lines.empty())
         throw Failure(kExitUsage, "没有名称含有" + Quoted(text) + "的单位" +
                                       (category_ ? "（类别" + Quoted(category_->Name) + "）" : ""));

@@ -1,8 +1,10 @@
 #include "UnitDirectory.h"
 
 #include "ClosestNames.h"
+#include "SearchStatements.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace metrivo::cli {
 
@@ -18,25 +20,81 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-UnitDirectory::UnitDirectory(db::TDMMain &dm)
-    : categories_(db::ReadCategoryTable(dm)), units_(db::SelectAllUnits(dm)) {
-    byName_.reserve(units_.size());
-    for (const Unit &unit : units_)
-        byName_.emplace(unit.Name, &unit);
+namespace {
+
+std::unique_ptr<names::NameIndex> LoadIndex(db::TDMMain &dm) {
+    std::vector<names::UnitEntry> units;
+    for (auto &row : db::SelectAllUnitsWithCategory(dm))
+        units.push_back(
+            {row.UnitId, std::move(row.UnitName), row.CategoryId, std::move(row.CategoryName)});
+    std::vector<names::CategoryEntry> categories;
+    for (auto &row : db::ReadCategoryTable(dm))
+        categories.push_back({row.Id, std::move(row.Name)});
+    std::vector<names::AliasEntry> aliases;
+    for (auto &row : db::SelectAllAliases(dm))
+        aliases.push_back({row.UnitId, std::move(row.Alias)});
+    return std::make_unique<names::NameIndex>(std::move(units), std::move(categories), aliases);
+}
+
+} // namespace
+
+UnitDirectory::UnitDirectory(db::TDMMain &dm) : index_(LoadIndex(dm)) {}
+
+void UnitDirectory::RestrictTo(int categoryId) {
+    std::vector<names::UnitEntry> units;
+    std::vector<names::AliasEntry> aliases;
+    for (std::size_t i = 0; i < index_->Units().size(); ++i) {
+        const Unit &unit = index_->Units()[i];
+        if (unit.CategoryId != categoryId)
+            continue;
+        units.push_back(unit);
+        for (const std::string &alias : index_->AliasesOf(i))
+            aliases.push_back({unit.Id, alias});
+    }
+    std::vector<names::CategoryEntry> categories;
+    for (const Category &category : index_->Categories())
+        if (category.Id == categoryId)
+            categories.push_back(category);
+    assert(!categories.empty());
+    restricted_ =
+        std::make_unique<names::NameIndex>(std::move(units), std::move(categories), aliases);
+}
+
+// The directory's own units behind an index's hits (the narrowed index holds copies), each
+// once, in the hits' order.
+std::vector<const UnitDirectory::Unit *>
+UnitDirectory::UnitsOf(const names::NameIndex &index, const std::vector<names::Hit> &hits) const {
+    std::vector<const Unit *> units;
+    for (const names::Hit &hit : hits) {
+        const int id = index.Units()[hit.Index].Id;
+        for (const Unit &unit : index_->Units())
+            if (unit.Id == id && std::find(units.begin(), units.end(), &unit) == units.end())
+                units.push_back(&unit);
+    }
+    return units;
 }
 
 std::vector<const UnitDirectory::Unit *> UnitDirectory::Find(std::string_view name) const {
-    std::vector<const Unit *> found;
-    const auto [first, last] = byName_.equal_range(name);
-    for (auto it = first; it != last; ++it)
-        found.push_back(it->second);
-    // The multimap keeps no order; units are offered in database order.
-    std::sort(found.begin(), found.end());
-    return found;
+    if (!restricted_)
+        return FindAnywhere(name);
+    auto units = UnitsOf(*restricted_, restricted_->ResolveUnit(name));
+    std::sort(units.begin(), units.end()); // the directory's units are in database order
+    return units;
+}
+
+std::vector<const UnitDirectory::Unit *> UnitDirectory::FindAnywhere(std::string_view name) const {
+    auto units = UnitsOf(*index_, index_->ResolveUnit(name));
+    std::sort(units.begin(), units.end());
+    return units;
+}
+
+std::vector<const UnitDirectory::Unit *> UnitDirectory::Search(std::string_view text) const {
+    const names::NameIndex &index = restricted_ ? *restricted_ : *index_;
+    return UnitsOf(index, index.SearchUnits(text, names::MatchMode::AnyPart));
 }
 
 const UnitDirectory::Category *UnitDirectory::FindCategory(std::string_view name) const {
-    for (const Category &category : categories_)
+    for (const Category &category : index_->Categories())
         if (EqualIgnoringAsciiCase(category.Name, name))
             return &category;
     return nullptr;
@@ -44,14 +102,17 @@ const UnitDirectory::Category *UnitDirectory::FindCategory(std::string_view name
 
 std::vector<std::string> UnitDirectory::ClosestUnitNames(std::string_view name) const {
     std::vector<std::string_view> names;
-    for (const Unit &unit : units_)
-        names.push_back(unit.Name);
+    for (std::size_t i = 0; i < index_->Units().size(); ++i) {
+        names.push_back(index_->Units()[i].Name);
+        for (const std::string &alias : index_->AliasesOf(i))
+            names.push_back(alias);
+    }
     return ClosestNames(name, names, kOfferedNames);
 }
 
 std::vector<std::string> UnitDirectory::ClosestCategoryNames(std::string_view name) const {
     std::vector<std::string_view> names;
-    for (const Category &category : categories_)
+    for (const Category &category : index_->Categories())
         names.push_back(category.Name);
     return ClosestNames(name, names, kOfferedNames);
 }

@@ -27,6 +27,9 @@ const Call kCalls[] = {
     {"MarketJinToKilogram", Args({"5", "市斤", "千克"}), "2.5\n", 0, {}},
     {"MileToKilometre", Args({"1", "英里", "千米"}), "1.609344\n", 0, {}},
     {"MarketChiToMetreIsExact", Args({"3", "市尺", "米"}), "1\n", 0, {}},
+    {"PinyinAndAlias", Args({"5", "sj", "kg"}), "2.5\n", 0, {}},
+    {"AliasesBothSides", Args({"1", "km", "m"}), "1000\n", 0, {}},
+    {"TraditionalSpelling", Args({"-c", "长度", "1", "英吋", "cm"}), "2.54\n", 0, {}},
     {"NegativeValueIsAValue", Args({"-3", "米", "千米"}), "-0.003\n", 0, {}},
     {"NegativeExponentValue", Args({"-1.5e3", "米", "千米"}), "-1.5\n", 0, {}},
     {"BlanksAroundValue", Args({" 12 ", "米", "米"}), "12\n", 0, {}},
@@ -40,10 +43,11 @@ const Call kCalls[] = {
     {"TempRepeatingDecimal", Args({"temp", "100", "F"}), "37.7777777777778\n", 0, {}},
 
     {"AmbiguousNamesListCandidates",
-     Args({"5", "分", "厘"}),
+     Args({"5", "市分", "市厘"}),
      "",
      1,
-     {"-c", "分（面积）", "分（质量）"}},
+     {"-c", "市分（长度）", "市分（面积）", "市分（质量）"}},
+    {"ExactNameBeforeAlias", Args({"5", "分", "厘"}), "0.2\n", 0, {}},
     {"UnknownNameOffersClosest", Args({"5", "市斤斤", "千克"}), "", 1, {"市斤斤", "市斤"}},
     {"UnitsOfTwoCategories", Args({"5", "米", "千克"}), "", 1, {"长度", "质量"}},
     {"NameNotInChosenCategory", Args({"-c", "长度", "5", "千克", "米"}), "", 1, {"千克"}},
@@ -65,7 +69,9 @@ const Call kCalls[] = {
     {"TempNotANumber", Args({"temp", "1.2.3", "c"}), "", 3, {"1.2.3"}},
 };
 
-void PrintTo(const Call &call, std::ostream *os) { *os << call.name; }
+void PrintTo(const Call &call, std::ostream *os) {
+    *os << call.name;
+}
 
 class CliCall : public ::testing::TestWithParam<Call> {};
 
@@ -154,9 +160,9 @@ TEST(CliBatch, AnswersEveryLineAndReportsTheBadOne) {
 }
 
 TEST(CliBatch, CategoryOptionHoldsForEveryLine) {
-    const auto outcome = Staged({"-c", "质量"}, "1 分 厘\n1 市两 钱\n");
+    const auto outcome = Staged({"-c", "长度"}, "1 分 厘\n1 丈 尺\n");
     EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_EQ(outcome.out, "10\n10\n");
+    EXPECT_EQ(outcome.out, "10\n10\n") << "分, 厘 and 尺 as aliases of the market units of length";
 }
 
 TEST(CliBatch, LineOfAnotherShapeIsAUsageError) {
