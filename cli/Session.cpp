@@ -11,6 +11,9 @@ namespace metrivo::cli {
 
 namespace {
 
+// Measured once, not on every line of a batch.
+constexpr std::string_view kInvalidInput = kInvalidInputText;
+
 std::string Quoted(std::string_view text) {
     return "“" + std::string(text) + "”";
 }
@@ -191,7 +194,7 @@ std::string Session::Convert(std::string_view value, std::string_view from, std:
     }
     if (result.empty())
         throw Failure(kExitUsage, "缺少数值");
-    if (result == kInvalidInputText)
+    if (result == kInvalidInput)
         throw Failure(kExitRefused, Quoted(value) + result);
     return result;
 }
