@@ -3,6 +3,7 @@
 #include "Exceptions.h"
 #include "MoneyCapitals.h"
 #include "NumberText.h"
+#include "Statements.h"
 #include "TempConvert.h"
 
 #include <algorithm>
@@ -40,18 +41,18 @@ Failure Refusal(const Exception &e) {
     return Failure(kExitRefused, meaning + "（" + e.Message() + "）");
 }
 
-// The platform's text-to-number conversion, held as a double, as both tools read a field.
-double ReadToolNumber(std::string_view text) {
+// The tools do nothing for an empty box; here a missing number is a usage error.
+void RequireText(std::string_view text, const char *what) {
     if (TrimControl(text).empty())
-        throw Failure(kExitUsage, "缺少数值");
-    return RoundToDouble(StrToFloat(text));
+        throw Failure(kExitUsage, std::string("缺少") + what);
 }
 
 } // namespace
 
 std::string AnswerMoney(std::string_view amountText) {
+    RequireText(amountText, "金额");
     try {
-        return AmountToCapitals(ReadToolNumber(amountText));
+        return TypedAmountToCapitals(amountText);
     } catch (const Exception &e) {
         throw Refusal(e);
     }
@@ -62,9 +63,10 @@ std::string AnswerTemp(std::string_view valueText, std::string_view scale) {
     const bool fahrenheit = scale == "f" || scale == "F" || scale == "℉" || scale == "华氏";
     if (!celsius && !fahrenheit)
         throw Failure(kExitUsage, "温标应为 c（摄氏）或 f（华氏），不是" + Quoted(scale));
+    RequireText(valueText, "数值");
     try {
-        const double value = ReadToolNumber(valueText);
-        return GeneralNumberText(celsius ? ToFahrenheit(value) : ToCelsius(value));
+        return ConvertTypedTemperature(valueText, celsius ? TempDirection::CelsiusToFahrenheit
+                                                          : TempDirection::FahrenheitToCelsius);
     } catch (const Exception &e) {
         throw Refusal(e);
     }
@@ -86,8 +88,8 @@ Session::Session(db::TDMMain &dm, const std::optional<std::string> &category)
 Session::LoadedCategory &Session::Load(int categoryId) {
     auto &slot = loaded_[categoryId];
     if (!slot) {
-        slot = std::make_unique<LoadedCategory>(LoadedCategory{ConversionEngine(dm_), {}});
-        slot->engine.LoadUnits(categoryId);
+        slot = std::make_unique<LoadedCategory>();
+        slot->engine.SetUnits(db::SelectUnits(dm_, categoryId));
         for (std::size_t i = 0; i < slot->engine.Units.size(); ++i)
             slot->position.emplace(slot->engine.Units[i].Id, static_cast<int>(i));
     }
@@ -209,7 +211,7 @@ std::string Session::ListCategories() const {
 std::string Session::ListUnits() {
     std::string lines;
     for (const auto &unit : Load(category_->Id).engine.Units)
-        lines += unit.Name + "\t" + unit.FactorText + "\n";
+        lines += unit.Name + "\t" + unit.FactorText() + "\n";
     return lines;
 }
 

@@ -25,11 +25,11 @@ std::string BaseUnitName(db::TDMMain &dm, int categoryId) {
 TEST(CliAgreement, EveryShippedUnitToItsBaseAsTheEngine) {
     test::TempDataDir data;
     db::TDMMain dm(data.DataDir());
-    ConversionEngine engine(dm);
+    ConversionEngine engine;
     int compared = 0;
     for (const auto &category : db::ReadCategoryTable(dm)) {
         SCOPED_TRACE(category.Name);
-        engine.LoadUnits(category.Id);
+        engine.SetUnits(db::SelectUnits(dm, category.Id));
         const std::string base = BaseUnitName(dm, category.Id);
         int baseIndex = -1;
         for (std::size_t i = 0; i < engine.Units.size(); ++i)

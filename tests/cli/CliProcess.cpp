@@ -10,19 +10,16 @@ std::filesystem::path StagedMetrivo() {
 
 CliOutcome RunMetrivo(const std::filesystem::path &program, const QStringList &args,
                       const QByteArray &input) {
-    QProcess process;
-    process.start(QString::fromStdString(program.string()), args);
+    OffscreenProgram run(QString::fromStdString(program.string()), args);
     CliOutcome outcome;
-    if (!process.waitForStarted(10000))
+    if (!run.Started())
         return outcome;
+    QProcess &process = run.Process();
     process.write(input);
     process.closeWriteChannel();
     // Generous for a loaded machine; a normal call takes milliseconds.
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished(5000);
+    if (!process.waitForFinished(60000))
         return outcome;
-    }
     if (process.exitStatus() == QProcess::NormalExit)
         outcome.status = process.exitCode();
     outcome.out = process.readAllStandardOutput().toStdString();
