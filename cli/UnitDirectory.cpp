@@ -1,7 +1,7 @@
 #include "UnitDirectory.h"
 
 #include "ClosestNames.h"
-#include "SearchStatements.h"
+#include "LoadNameIndex.h"
 
 #include <algorithm>
 #include <cassert>
@@ -20,25 +20,7 @@ bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 } // namespace
 
-namespace {
-
-std::unique_ptr<names::NameIndex> LoadIndex(db::TDMMain &dm) {
-    std::vector<names::UnitEntry> units;
-    for (auto &row : db::SelectAllUnitsWithCategory(dm))
-        units.push_back(
-            {row.UnitId, std::move(row.UnitName), row.CategoryId, std::move(row.CategoryName)});
-    std::vector<names::CategoryEntry> categories;
-    for (auto &row : db::ReadCategoryTable(dm))
-        categories.push_back({row.Id, std::move(row.Name)});
-    std::vector<names::AliasEntry> aliases;
-    for (auto &row : db::SelectAllAliases(dm))
-        aliases.push_back({row.UnitId, std::move(row.Alias)});
-    return std::make_unique<names::NameIndex>(std::move(units), std::move(categories), aliases);
-}
-
-} // namespace
-
-UnitDirectory::UnitDirectory(db::TDMMain &dm) : index_(LoadIndex(dm)) {}
+UnitDirectory::UnitDirectory(db::TDMMain &dm) : index_(names::LoadNameIndex(dm)) {}
 
 void UnitDirectory::RestrictTo(int categoryId) {
     std::vector<names::UnitEntry> units;
