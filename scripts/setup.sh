@@ -22,6 +22,7 @@ packages=(
     ccache
     libgmp-dev
     libmpfr-dev
+    hyperfine
 )
 
 missing=()

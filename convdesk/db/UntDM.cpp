@@ -44,7 +44,10 @@ std::string KeyText(const std::filesystem::path &file, const std::string &passwo
 }
 
 std::unique_ptr<Connection> OpenDatabase(const std::filesystem::path &file,
-                                         const std::string &password) {
+                                         const std::string &password, TDMMain::Access access) {
+    if (access == TDMMain::Access::ReadOnly)
+        return std::make_unique<Connection>(file, KeyText(file, password),
+                                            Connection::Mode::OpenReadOnly);
     auto connection =
         std::make_unique<Connection>(file, KeyText(file, password), Connection::Mode::OpenExisting);
     // Readers never wait on a writer; a folder where WAL cannot be set up keeps the
@@ -65,11 +68,12 @@ KeyForm ChooseKeyForm(const std::filesystem::path &file, const std::string &pass
                : KeyForm::Password;
 }
 
-TDMMain::TDMMain(const std::filesystem::path &dataDir) : TDMMain(dataDir, TablePassword()) {}
+TDMMain::TDMMain(const std::filesystem::path &dataDir, Access access)
+    : TDMMain(dataDir, TablePassword(), access) {}
 
-TDMMain::TDMMain(const std::filesystem::path &dataDir, std::string password)
-    : password_(std::move(password)), database_(OpenDatabase(DatabaseFile(dataDir), password_)),
-      SharedQuery(*database_) {}
+TDMMain::TDMMain(const std::filesystem::path &dataDir, std::string password, Access access)
+    : password_(std::move(password)),
+      database_(OpenDatabase(DatabaseFile(dataDir), password_, access)), SharedQuery(*database_) {}
 
 void CreateUnitDatabase(const std::filesystem::path &file, const std::string &password) {
     if (std::filesystem::exists(file))

@@ -72,10 +72,15 @@ public:
         return dataDir / kDatabaseFileName;
     }
 
+    // ReadOnly: for readers that must never change the file (the command-line converter);
+    // every write then fails with EDBEngineError and the journal mode is left as it is.
+    enum class Access { ReadWrite, ReadOnly };
+
     // Registers the table password, then opens the existing database in dataDir.
     // Throws EDBEngineError when the file is missing, damaged or the password is wrong.
-    explicit TDMMain(const std::filesystem::path &dataDir);
-    TDMMain(const std::filesystem::path &dataDir, std::string password);
+    explicit TDMMain(const std::filesystem::path &dataDir, Access access = Access::ReadWrite);
+    TDMMain(const std::filesystem::path &dataDir, std::string password,
+            Access access = Access::ReadWrite);
 
     Connection &Database() { return *database_; }
     TQuery SharedQuery;

@@ -1,0 +1,200 @@
+#include "Invocation.h"
+
+#include <cctype>
+
+namespace metrivo::cli {
+
+namespace {
+
+constexpr std::string_view kMoneyWord = "money";
+constexpr std::string_view kTempWord = "temp";
+constexpr std::string_view kIdeographicBlank = "\u3000";
+
+[[noreturn]] void Usage(const std::string &message) {
+    throw Failure(kExitUsage, message + "（用 metrivo --help 查看用法）");
+}
+
+// "-3", "-.5", "-1e3": a negative value, not an option.
+bool IsNegativeValue(std::string_view word) {
+    return word.size() > 1 && word[0] == '-' &&
+           (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.');
+}
+
+bool IsOption(std::string_view word) {
+    return word.size() > 1 && word[0] == '-' && !IsNegativeValue(word);
+}
+
+// Gives the operands their action: money, temp, a conversion or a batch.
+void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
+    if (operands.empty()) {
+        call.action = Action::Batch;
+        return;
+    }
+    const std::string word = operands.front();
+    if (word == kMoneyWord || word == kTempWord) {
+        const bool money = word == kMoneyWord;
+        operands.erase(operands.begin());
+        if (operands.size() != (money ? 1u : 2u))
+            Usage(money ? "money 后面要有一个金额" : "temp 后面要有数值和 c 或 f");
+        if (call.category)
+            Usage("-c 不能用于 " + word);
+        call.action = money ? Action::Money : Action::Temp;
+    } else if (operands.size() == 3) {
+        call.action = Action::Convert;
+    } else {
+        Usage("换算要有三个参数：数值 原单位 目标单位");
+    }
+    call.operands = std::move(operands);
+}
+
+} // namespace
+
+Invocation ReadArguments(const std::vector<std::string> &args) {
+    Invocation call;
+    std::vector<std::string> operands;
+    bool list = false;
+    bool search = false;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string &word = args[i];
+        if (optionsEnded || !IsOption(word)) {
+            operands.push_back(word);
+        } else if (word == "--") {
+            optionsEnded = true;
+        } else if (word == "--help" || word == "-h") {
+            return Invocation{Action::Help, {}, {}, {}};
+        } else if (word == "-c" || word == "-s") {
+            if (i + 1 == args.size())
+                Usage(word + " 后面要有" + (word == "-c" ? "类别名称" : "检索内容"));
+            if (word == "-s") {
+                call.searchText = args[++i];
+                search = true;
+            } else if (call.category) {
+                Usage("类别只能指定一次");
+            } else {
+                call.category = args[++i];
+            }
+        } else if (word == "-l") {
+            list = true;
+            // An optional category name follows.
+            if (i + 1 < args.size() && !IsOption(args[i + 1])) {
+                if (call.category)
+                    Usage("类别只能指定一次");
+                call.category = args[++i];
+            }
+        } else {
+            Usage("不认识的选项“" + word + "”");
+        }
+    }
+    if (list || search) {
+        if (list && search)
+            Usage("-l 和 -s 不能同时使用");
+        if (!operands.empty())
+            Usage(std::string(list ? "-l" : "-s") + " 不带数值或单位");
+        call.action = search          ? Action::Search
+                      : call.category ? Action::ListUnits
+                                      : Action::ListCategories;
+        return call;
+    }
+    PlaceOperands(call, std::move(operands));
+    return call;
+}
+
+namespace {
+
+constexpr std::size_t kMaxFields = 3;
+
+std::string_view TrimBlanks(std::string_view field) {
+    const auto first = field.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return field.substr(first, field.find_last_not_of(' ') - first + 1);
+}
+
+[[noreturn]] void BadLine() {
+    throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f");
+}
+
+// Splits a line into at most kMaxFields fields; returns how many there were.
+std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFields]) {
+    std::size_t count = 0;
+    auto add = [&](std::string_view field) {
+        if (count == kMaxFields)
+            BadLine();
+        fields[count++] = field;
+    };
+    if (line.find('\t') != std::string_view::npos) {
+        for (std::size_t start = 0;;) {
+            const std::size_t tab = line.find('\t', start);
+            const std::string_view field = TrimBlanks(line.substr(start, tab - start));
+            if (field.empty())
+                throw Failure(kExitUsage, "有空的字段");
+            add(field);
+            if (tab == std::string_view::npos)
+                return count;
+            start = tab + 1;
+        }
+    }
+    // Length of the blank at i: 1 for " ", 3 for the ideographic blank, 0 for none.
+    const auto blankAt = [line](std::size_t i) -> std::size_t {
+        if (line[i] == ' ')
+            return 1;
+        return line[i] == kIdeographicBlank[0] && line.substr(i, 3) == kIdeographicBlank ? 3 : 0;
+    };
+    for (std::size_t i = 0; i < line.size();) {
+        if (const std::size_t blank = blankAt(i)) {
+            i += blank;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < line.size() && !blankAt(end))
+            ++end;
+        add(line.substr(i, end - i));
+        i = end;
+    }
+    return count;
+}
+
+} // namespace
+
+std::optional<BatchLine> ReadBatchLine(std::string_view line) {
+    if (TrimBlanks(line).empty())
+        return std::nullopt;
+    BatchLine parsed;
+    const std::size_t count = SplitFields(line, parsed.operands);
+    if (count == 0)
+        return std::nullopt;
+    const std::string_view word = parsed.operands[0];
+    if (word == kMoneyWord || word == kTempWord) {
+        const bool money = word == kMoneyWord;
+        if (count != (money ? 2u : 3u))
+            BadLine();
+        parsed.action = money ? Action::Money : Action::Temp;
+        parsed.operands[0] = parsed.operands[1];
+        parsed.operands[1] = parsed.operands[2];
+        parsed.operands[2] = {};
+    } else if (count != 3) {
+        BadLine();
+    }
+    return parsed;
+}
+
+const char *UsageText() {
+    return R"(用法：
+  metrivo [-c 类别] 数值 原单位 目标单位   换算，如 metrivo 5 市斤 千克
+  metrivo [-c 类别]                        从标准输入逐行换算，每行“数值 原单位 目标单位”，
+                                           或“money 金额”、“temp 数值 c|f”；字段以空格或制表符分隔
+  metrivo -l                               列出所有类别
+  metrivo -l 类别                          列出类别中的单位及其基本单位换算系数
+  metrivo -s 文本                          检索名称中含有该文本的单位
+  metrivo money 金额                       金额大写，如 metrivo money 1001.5
+  metrivo temp 数值 c|f                    摄氏(c)与华氏(f)换算，如 metrivo temp 37 c
+  metrivo --help                           显示本说明
+
+单位可用名称、别名或拼音缩写；名称属于多个类别时用 -c 指定类别。负数是数值，不是选项。
+结果写到标准输出，提示写到标准错误。
+退出状态：0 成功；1 用法错误或单位名称不明；2 无法打开单位数据库；3 数值无法换算。
+)";
+}
+
+} // namespace metrivo::cli

@@ -1,0 +1,70 @@
+#pragma once
+// What one run of the command-line converter was asked to do, read from its arguments.
+// Qt-free and free of the database, so the reading is tested on its own.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace metrivo::cli {
+
+// Exit statuses, the program's contract with scripts.
+enum ExitStatus : int {
+    kExitOk = 0,
+    kExitUsage = 1,      // a usage error, an unknown or ambiguous name, nothing found
+    kExitNoDatabase = 2, // the unit database cannot be opened
+    kExitRefused = 3,    // a value the engine (or the money or temperature code) refuses
+};
+
+// A failure that ends a call (or, in a batch, one line) with a status and a Chinese message.
+class Failure : public std::runtime_error {
+public:
+    Failure(ExitStatus status, const std::string &message)
+        : std::runtime_error(message), status_(status) {}
+    ExitStatus Status() const { return status_; }
+
+private:
+    ExitStatus status_;
+};
+
+enum class Action {
+    Help,           // --help
+    Convert,        // VALUE FROM TO
+    Batch,          // no value: lines from standard input
+    ListCategories, // -l
+    ListUnits,      // -l 类别, or -c 类别 -l
+    Search,         // -s 文本
+    Money,          // money AMOUNT
+    Temp,           // temp VALUE c|f
+};
+
+struct Invocation {
+    Action action = Action::Batch;
+    std::optional<std::string> category; // -c, or the category of -l
+    std::string searchText;              // -s
+    std::vector<std::string> operands;   // the operands after the action word, if any
+};
+
+// Reads the arguments (without the program name). A word that is a number, "-3" or
+// "-1.5e3" included, is a value and never an option; "--" ends the options. Throws
+// Failure(kExitUsage) with a Chinese message for arguments that make no call.
+Invocation ReadArguments(const std::vector<std::string> &args);
+
+// One line of a batch, its fields pointing into the line.
+struct BatchLine {
+    Action action = Action::Convert; // Convert, Money or Temp
+    std::string_view operands[3];    // value, from, to; amount; value, scale
+};
+
+// Reads one line of a batch: "VALUE FROM TO", "money AMOUNT" or "temp VALUE c|f". Fields
+// are separated by tabs when the line holds one (so names may contain blanks), otherwise
+// by runs of blanks (ASCII or the ideographic blank). Nothing: a blank line.
+// Throws Failure(kExitUsage) for a line of another shape.
+std::optional<BatchLine> ReadBatchLine(std::string_view line);
+
+// The short usage text of --help.
+const char *UsageText();
+
+} // namespace metrivo::cli

@@ -1,0 +1,231 @@
+#include "Program.h"
+
+#include "Session.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace metrivo::cli {
+
+namespace {
+
+constexpr std::size_t kOutputChunk = 1 << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Whether a text is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80                    ? 1
+                             : lead >= 0xC2 && lead <= 0xDF ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            return false;
+        const auto second = static_cast<unsigned char>(text[i + (length > 1)]);
+        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
+            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if (static_cast<unsigned char>(text[i + k]) >> 6 != 2)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+void Write(std::FILE *file, std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), file);
+}
+
+void Tell(std::FILE *err, std::string_view message) {
+    Write(err, "metrivo: ");
+    Write(err, message);
+    Write(err, "\n");
+    std::fflush(err);
+}
+
+std::string Answer(Action action, const std::string_view (&operands)[3], Session *session) {
+    switch (action) {
+    case Action::Money:
+        return AnswerMoney(operands[0]);
+    case Action::Temp:
+        return AnswerTemp(operands[0], operands[1]);
+    default:
+        return session->Convert(operands[0], operands[1], operands[2]);
+    }
+}
+
+std::string Answer(const Invocation &call, Session *session) {
+    std::string_view operands[3];
+    for (std::size_t i = 0; i < call.operands.size() && i < 3; ++i)
+        operands[i] = call.operands[i];
+    return Answer(call.action, operands, session);
+}
+
+// The lines of a file, read in large blocks; a line (without its line end) stays valid
+// until the next call. A last line without a line end is a line too.
+class LineReader {
+public:
+    explicit LineReader(int fd) : fd_(fd), buffer_(kOutputChunk) {}
+
+    bool Next(std::string_view &line) {
+        for (;;) {
+            const char *start = buffer_.data() + begin_;
+            if (const auto *end =
+                    static_cast<const char *>(std::memchr(start, '\n', end_ - begin_))) {
+                line = std::string_view(start, end - start);
+                begin_ += line.size() + 1;
+                return true;
+            }
+            if (eof_) {
+                line = std::string_view(start, end_ - begin_);
+                begin_ = end_;
+                return !line.empty();
+            }
+            Fill();
+        }
+    }
+
+private:
+    // Moves the partial line to the front and reads more after it.
+    void Fill() {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        if (end_ == buffer_.size())
+            buffer_.resize(buffer_.size() * 2);
+        ssize_t got;
+        do
+            got = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+        while (got < 0 && errno == EINTR);
+        if (got <= 0)
+            eof_ = true;
+        else
+            end_ += static_cast<std::size_t>(got);
+    }
+
+    int fd_;
+    std::vector<char> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool eof_ = false;
+};
+
+// One answer line per input line, an empty one for a line that fails (its message goes to
+// err with the line number), so that answers stay beside their questions. The status is
+// that of the first line that failed.
+int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
+    const bool interactive = isatty(fileno(in));
+    LineReader reader(fileno(in));
+    std::string answers;
+    int status = kExitOk;
+    long long number = 0;
+    for (std::string_view line; reader.Next(line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (++number == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+            line.remove_prefix(kByteOrderMark.size());
+        try {
+            if (const auto parsed = ReadBatchLine(line))
+                answers += Answer(parsed->action, parsed->operands, &session);
+        } catch (const Failure &failure) {
+            Write(out, answers);
+            answers.clear();
+            std::fflush(out);
+            // Checked only here: a line that is not UTF-8 never names a unit or a number.
+            Tell(err, "第 " + std::to_string(number) + " 行：" +
+                          (IsUtf8(line) ? failure.what() : "这一行不是 UTF-8 文本"));
+            if (status == kExitOk)
+                status = failure.Status();
+        }
+        answers += '\n';
+        if (interactive || answers.size() >= kOutputChunk) {
+            Write(out, answers);
+            answers.clear();
+            std::fflush(out);
+        }
+    }
+    Write(out, answers);
+    std::fflush(out);
+    return status;
+}
+
+std::unique_ptr<db::TDMMain> OpenUnitDatabase(const std::filesystem::path &dataDir) {
+    const std::filesystem::path file = db::TDMMain::DatabaseFile(dataDir);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        throw Failure(kExitNoDatabase, "找不到单位数据库 " + file.string());
+    try {
+        return std::make_unique<db::TDMMain>(dataDir, db::TDMMain::Access::ReadOnly);
+    } catch (const Exception &e) {
+        throw Failure(kExitNoDatabase,
+                      "无法打开单位数据库 " + file.string() + "（" + e.Message() + "）");
+    }
+}
+
+int RunOnDatabase(const Invocation &call, const std::filesystem::path &dataDir, std::FILE *in,
+                  std::FILE *out, std::FILE *err) {
+    const auto dm = OpenUnitDatabase(dataDir);
+    std::unique_ptr<Session> session;
+    try {
+        session = std::make_unique<Session>(*dm, call.category);
+    } catch (const Exception &e) {
+        throw Failure(kExitNoDatabase, "无法读取单位数据库（" + e.Message() + "）");
+    }
+    switch (call.action) {
+    case Action::Batch:
+        return RunBatch(*session, in, out, err);
+    case Action::ListCategories:
+        Write(out, session->ListCategories());
+        break;
+    case Action::ListUnits:
+        Write(out, session->ListUnits());
+        break;
+    case Action::Search:
+        Write(out, session->Search(call.searchText));
+        break;
+    default:
+        Write(out, Answer(call, session.get()) + "\n");
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int Run(const std::vector<std::string> &args, const std::filesystem::path &dataDir, std::FILE *in,
+        std::FILE *out, std::FILE *err) {
+    try {
+        for (const std::string &arg : args)
+            if (!IsUtf8(arg))
+                throw Failure(kExitUsage, "参数不是 UTF-8 文本");
+        const Invocation call = ReadArguments(args);
+        switch (call.action) {
+        case Action::Help:
+            Write(out, UsageText());
+            return kExitOk;
+        case Action::Money:
+        case Action::Temp:
+            Write(out, Answer(call, nullptr) + "\n");
+            return kExitOk;
+        default:
+            return RunOnDatabase(call, dataDir, in, out, err);
+        }
+    } catch (const Failure &failure) {
+        std::fflush(out);
+        Tell(err, failure.what());
+        return failure.Status();
+    } catch (const Exception &e) {
+        // The database failing after it was opened (a damaged page, a missing table).
+        std::fflush(out);
+        Tell(err, "无法读取单位数据库（" + e.Message() + "）");
+        return kExitNoDatabase;
+    }
+}
+
+} // namespace metrivo::cli

@@ -1,0 +1,228 @@
+#include "Session.h"
+
+#include "Exceptions.h"
+#include "MoneyCapitals.h"
+#include "NumberText.h"
+#include "Statements.h"
+#include "TempConvert.h"
+
+#include <algorithm>
+
+namespace metrivo::cli {
+
+namespace {
+
+// Measured once, not on every line of a batch.
+constexpr std::string_view kInvalidInput = kInvalidInputText;
+
+std::string Quoted(std::string_view text) {
+    return "“" + std::string(text) + "”";
+}
+
+std::string Joined(const std::vector<std::string> &parts, std::string_view separator = "、") {
+    std::string text;
+    for (const std::string &part : parts)
+        text += (text.empty() ? "" : std::string(separator)) + part;
+    return text;
+}
+
+// The engine's message, after a Chinese account of what it means for the user.
+Failure Refusal(const Exception &e) {
+    const std::string_view name = e.ClassName();
+    std::string meaning = "无法换算";
+    if (name == "EAmountTooLarge")
+        return Failure(kExitRefused, e.Message());
+    if (name == "EConvertError")
+        meaning = "不是合法的数值";
+    else if (name == "EZeroDivide" || name == "EInvalidOp")
+        meaning = "目标单位的换算系数为零，无法换算";
+    else if (name == "EOverflow")
+        meaning = "结果超出了数值的范围";
+    return Failure(kExitRefused, meaning + "（" + e.Message() + "）");
+}
+
+// The tools do nothing for an empty box; here a missing number is a usage error.
+void RequireText(std::string_view text, const char *what) {
+    if (TrimControl(text).empty())
+        throw Failure(kExitUsage, std::string("缺少") + what);
+}
+
+} // namespace
+
+std::string AnswerMoney(std::string_view amountText) {
+    RequireText(amountText, "金额");
+    try {
+        return TypedAmountToCapitals(amountText);
+    } catch (const Exception &e) {
+        throw Refusal(e);
+    }
+}
+
+std::string AnswerTemp(std::string_view valueText, std::string_view scale) {
+    const bool celsius = scale == "c" || scale == "C" || scale == "℃" || scale == "摄氏";
+    const bool fahrenheit = scale == "f" || scale == "F" || scale == "℉" || scale == "华氏";
+    if (!celsius && !fahrenheit)
+        throw Failure(kExitUsage, "温标应为 c（摄氏）或 f（华氏），不是" + Quoted(scale));
+    RequireText(valueText, "数值");
+    try {
+        return ConvertTypedTemperature(valueText, celsius ? TempDirection::CelsiusToFahrenheit
+                                                          : TempDirection::FahrenheitToCelsius);
+    } catch (const Exception &e) {
+        throw Refusal(e);
+    }
+}
+
+Session::Session(db::TDMMain &dm, const std::optional<std::string> &category)
+    : dm_(dm), directory_(dm) {
+    if (!category)
+        return;
+    category_ = directory_.FindCategory(*category);
+    if (!category_) {
+        const auto closest = directory_.ClosestCategoryNames(*category);
+        throw Failure(kExitUsage, "没有类别" + Quoted(*category) +
+                                      (closest.empty() ? "" : "。相近的类别：" + Joined(closest)));
+    }
+    directory_.RestrictTo(category_->Id);
+}
+
+Session::LoadedCategory &Session::Load(int categoryId) {
+    auto &slot = loaded_[categoryId];
+    if (!slot) {
+        slot = std::make_unique<LoadedCategory>();
+        slot->engine.SetUnits(db::SelectUnits(dm_, categoryId));
+        for (std::size_t i = 0; i < slot->engine.Units.size(); ++i)
+            slot->position.emplace(slot->engine.Units[i].Id, static_cast<int>(i));
+    }
+    return *slot;
+}
+
+std::vector<const Session::Unit *> Session::FindUnit(const std::string &name) const {
+    std::vector<const Unit *> found = directory_.Find(name);
+    if (!found.empty())
+        return found;
+    if (category_)
+        if (const auto elsewhere = directory_.FindAnywhere(name); !elsewhere.empty()) {
+            std::vector<std::string> categories;
+            for (const Unit *unit : elsewhere)
+                if (std::find(categories.begin(), categories.end(), unit->CategoryName) ==
+                    categories.end())
+                    categories.push_back(unit->CategoryName);
+            throw Failure(kExitUsage, "类别" + Quoted(category_->Name) + "中没有单位" +
+                                          Quoted(name) + "（它属于：" + Joined(categories) + "）");
+        }
+    const auto closest = directory_.ClosestUnitNames(name);
+    throw Failure(kExitUsage, "没有单位" + Quoted(name) +
+                                  (closest.empty() ? "" : "。相近的名称：" + Joined(closest)));
+}
+
+namespace {
+
+using Unit = UnitDirectory::Unit;
+
+std::vector<std::string> CategoriesOf(const std::vector<const Unit *> &units) {
+    std::vector<std::string> names;
+    for (const Unit *unit : units)
+        if (std::find(names.begin(), names.end(), unit->CategoryName) == names.end())
+            names.push_back(unit->CategoryName);
+    return names;
+}
+
+std::vector<const Unit *> InCategory(const std::vector<const Unit *> &units, int categoryId) {
+    std::vector<const Unit *> kept;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(kept),
+                 [categoryId](const Unit *unit) { return unit->CategoryId == categoryId; });
+    return kept;
+}
+
+// "“分”可指：分（长度）、分（质量）"
+std::string Candidates(const std::string &typed, const std::vector<const Unit *> &units) {
+    std::vector<std::string> listed;
+    for (const Unit *unit : units)
+        listed.push_back(unit->Name + "（" + unit->CategoryName + "）");
+    return Quoted(typed) + "可指：" + Joined(listed);
+}
+
+} // namespace
+
+std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &from,
+                                                           const std::string &to) const {
+    std::vector<const Unit *> a = FindUnit(from);
+    std::vector<const Unit *> b = FindUnit(to);
+    std::vector<int> shared;
+    for (const Unit *unit : a)
+        if (!InCategory(b, unit->CategoryId).empty() &&
+            std::find(shared.begin(), shared.end(), unit->CategoryId) == shared.end())
+            shared.push_back(unit->CategoryId);
+    if (shared.empty())
+        throw Failure(kExitUsage, Quoted(from) + "（" + Joined(CategoriesOf(a)) + "）和" +
+                                      Quoted(to) + "（" + Joined(CategoriesOf(b)) +
+                                      "）不属于同一类别，无法换算");
+    if (shared.size() > 1) {
+        std::vector<std::string> listed;
+        for (auto [typed, units] : {std::pair{&from, &a}, std::pair{&to, &b}})
+            if (CategoriesOf(*units).size() > 1)
+                listed.push_back(Candidates(*typed, *units));
+        throw Failure(kExitUsage, "名称不明确，请用 -c 类别 指定类别。" + Joined(listed, "；"));
+    }
+    a = InCategory(a, shared.front());
+    b = InCategory(b, shared.front());
+    for (auto [typed, units] : {std::pair{&from, &a}, std::pair{&to, &b}})
+        if (units->size() > 1)
+            throw Failure(kExitUsage,
+                          "名称不明确，请写出单位的全名。" + Candidates(*typed, *units));
+    return {a.front(), b.front()};
+}
+
+const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string_view to) {
+    key_.assign(from).append(1, '\t').append(to);
+    if (const auto known = resolved_.find(key_); known != resolved_.end())
+        return known->second;
+    const auto [source, target] = ResolvePair(std::string(from), std::string(to));
+    LoadedCategory &loaded = Load(source->CategoryId);
+    const auto fromIndex = loaded.position.find(source->Id);
+    const auto toIndex = loaded.position.find(target->Id);
+    if (fromIndex == loaded.position.end() || toIndex == loaded.position.end())
+        throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
+    return resolved_[key_] = {&loaded.engine, fromIndex->second, toIndex->second};
+}
+
+std::string Session::Convert(std::string_view value, std::string_view from, std::string_view to) {
+    const ResolvedPair &pair = Resolve(from, to);
+    std::string result;
+    try {
+        result = pair.engine->Calculate(value, pair.fromIndex, pair.toIndex);
+    } catch (const Exception &e) {
+        throw Refusal(e);
+    }
+    if (result.empty())
+        throw Failure(kExitUsage, "缺少数值");
+    if (result == kInvalidInput)
+        throw Failure(kExitRefused, Quoted(value) + result);
+    return result;
+}
+
+std::string Session::ListCategories() const {
+    std::string lines;
+    for (const auto &category : directory_.Categories())
+        lines += category.Name + "\n";
+    return lines;
+}
+
+std::string Session::ListUnits() {
+    std::string lines;
+    for (const auto &unit : Load(category_->Id).engine.Units)
+        lines += unit.Name + "\t" + unit.FactorText() + "\n";
+    return lines;
+}
+
+std::string Session::Search(const std::string &text) const {
+    std::string lines;
+    for (const Unit *unit : directory_.Search(text))
+        lines += unit->Name + "\t" + unit->CategoryName + "\n";
+    if (lines.empty())
+        throw Failure(kExitUsage, "没有名称含有" + Quoted(text) + "的单位" +
+                                      (category_ ? "（类别" + Quoted(category_->Name) + "）" : ""));
+    return lines;
+}
+
+} // namespace metrivo::cli

@@ -1,0 +1,67 @@
+#pragma once
+// The answers of the command-line converter. Conversions go through the handbook's own
+// engine, money through MoneyCaps' code and temperatures through TempTool's, so each
+// answers exactly as its window does. Every refusal is a Failure with a Chinese message.
+
+#include "ConversionEngine.h"
+#include "Invocation.h"
+#include "UnitDirectory.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace metrivo::cli {
+
+// Money and temperatures need no database.
+std::string AnswerMoney(std::string_view amountText);
+std::string AnswerTemp(std::string_view valueText, std::string_view scale);
+
+// One run over an open database: the directory is read once, each category's units are
+// loaded into an engine the first time a conversion needs them.
+class Session {
+public:
+    // Reads the directory; `category` (from -c) must name a category, else Failure.
+    Session(db::TDMMain &dm, const std::optional<std::string> &category);
+
+    // The general number text of value converted between the two named units, exactly as
+    // ConvDesk shows it. A pair of names is resolved once per run.
+    std::string Convert(std::string_view value, std::string_view from, std::string_view to);
+
+    // Lines for standard output, each ended by "\n".
+    std::string ListCategories() const;
+    std::string ListUnits();                           // the -c category's units and factors
+    std::string Search(const std::string &text) const; // name contains text, as the dialog
+
+private:
+    struct LoadedCategory {
+        ConversionEngine engine;
+        std::unordered_map<int, int> position; // unit id -> index in engine.Units
+    };
+    using Unit = UnitDirectory::Unit;
+
+    // A pair of names as the engine of its category knows them.
+    struct ResolvedPair {
+        const ConversionEngine *engine = nullptr;
+        int fromIndex = -1;
+        int toIndex = -1;
+    };
+
+    LoadedCategory &Load(int categoryId);
+    std::vector<const Unit *> FindUnit(const std::string &name) const;
+    std::pair<const Unit *, const Unit *> ResolvePair(const std::string &from,
+                                                      const std::string &to) const;
+    const ResolvedPair &Resolve(std::string_view from, std::string_view to);
+
+    db::TDMMain &dm_;
+    UnitDirectory directory_;
+    const UnitDirectory::Category *category_ = nullptr;
+    std::unordered_map<int, std::unique_ptr<LoadedCategory>> loaded_;
+    std::unordered_map<std::string, ResolvedPair> resolved_; // key: from "\t" to
+    std::string key_;                                        // reused, so a hit allocates nothing
+};
+
+} // namespace metrivo::cli

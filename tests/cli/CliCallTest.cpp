@@ -1,0 +1,185 @@
+// One call of the staged metrivo: arguments -> standard output and exit status, with the
+// gist of the Chinese message on standard error for every refusal.
+#include "CliProcess.h"
+
+#include <gtest/gtest.h>
+
+using namespace metrivo;
+
+namespace {
+
+struct Call {
+    const char *name;
+    QStringList args;
+    std::string out;                   // exact standard output
+    int status;                        // exit status
+    std::vector<std::string> errParts; // each must appear on standard error
+};
+
+QStringList Args(std::initializer_list<const char *> words) {
+    QStringList list;
+    for (const char *word : words)
+        list << QString::fromUtf8(word);
+    return list;
+}
+
+const Call kCalls[] = {
+    {"MarketJinToKilogram", Args({"5", "市斤", "千克"}), "2.5\n", 0, {}},
+    {"MileToKilometre", Args({"1", "英里", "千米"}), "1.609344\n", 0, {}},
+    {"MarketChiToMetreIsExact", Args({"3", "市尺", "米"}), "1\n", 0, {}},
+    {"PinyinAndAlias", Args({"5", "sj", "kg"}), "2.5\n", 0, {}},
+    {"AliasesBothSides", Args({"1", "km", "m"}), "1000\n", 0, {}},
+    {"TraditionalSpelling", Args({"-c", "长度", "1", "英吋", "cm"}), "2.54\n", 0, {}},
+    {"NegativeValueIsAValue", Args({"-3", "米", "千米"}), "-0.003\n", 0, {}},
+    {"NegativeExponentValue", Args({"-1.5e3", "米", "千米"}), "-1.5\n", 0, {}},
+    {"BlanksAroundValue", Args({" 12 ", "米", "米"}), "12\n", 0, {}},
+    {"CategoryPicksAmongSharedNames", Args({"-c", "面积", "5", "分", "厘"}), "50\n", 0, {}},
+    {"CategoryAfterTheOperands", Args({"5", "分", "厘", "-c", "面积"}), "50\n", 0, {}},
+    {"MoneyCapitals", Args({"money", "1001.5"}), "壹仟零壹元伍角\n", 0, {}},
+    {"MoneyNegative", Args({"money", "-5"}), "负伍元整\n", 0, {}},
+    {"TempCelsiusToFahrenheit", Args({"temp", "37", "c"}), "98.6\n", 0, {}},
+    {"TempFahrenheitToCelsius", Args({"temp", "98.6", "f"}), "37\n", 0, {}},
+    {"TempNegativeValue", Args({"temp", "-40", "c"}), "-40\n", 0, {}},
+    {"TempRepeatingDecimal", Args({"temp", "100", "F"}), "37.7777777777778\n", 0, {}},
+
+    {"AmbiguousNamesListCandidates",
+     Args({"5", "市分", "市厘"}),
+     "",
+     1,
+     {"-c", "市分（长度）", "市分（面积）", "市分（质量）"}},
+    {"ExactNameBeforeAlias", Args({"5", "分", "厘"}), "0.2\n", 0, {}},
+    {"UnknownNameOffersClosest", Args({"5", "市斤斤", "千克"}), "", 1, {"市斤斤", "市斤"}},
+    {"UnitsOfTwoCategories", Args({"5", "米", "千克"}), "", 1, {"长度", "质量"}},
+    {"NameNotInChosenCategory", Args({"-c", "长度", "5", "千克", "米"}), "", 1, {"千克"}},
+    {"UnknownCategoryOffersClosest", Args({"-c", "长短", "5", "米", "千米"}), "", 1, {"长度"}},
+    {"TwoOperandsOnly", Args({"5", "米"}), "", 1, {"--help"}},
+    {"UnknownOption", Args({"-x", "5", "米", "千米"}), "", 1, {"-x"}},
+    {"OptionWithoutItsValue", Args({"-c"}), "", 1, {"-c"}},
+    {"MoneyWithoutAmount", Args({"money"}), "", 1, {"money"}},
+    {"TempWithoutScale", Args({"temp", "37"}), "", 1, {"temp"}},
+    {"TempUnknownScale", Args({"temp", "37", "k"}), "", 1, {"c", "f"}},
+    {"EmptyValue", Args({"", "米", "千米"}), "", 1, {"数值"}},
+
+    {"ValueWithComma", Args({"1,000", "米", "千米"}), "", 3, {"含有非法字符!"}},
+    {"ValueWithLetters", Args({"12a", "米", "千米"}), "", 3, {"12a"}},
+    {"ValueBeyondRange", Args({"1e5000", "米", "千米"}), "", 3, {"含有非法字符!"}},
+    {"ResultBeyondDoubleRange", Args({"1e308", "光年", "米"}), "", 3, {"Floating point overflow"}},
+    {"MoneyNotANumber", Args({"money", "1-2"}), "", 3, {"is not a valid floating point value"}},
+    {"MoneyTooLarge", Args({"money", "1e13"}), "", 3, {"9999999999999.99"}},
+    {"TempNotANumber", Args({"temp", "1.2.3", "c"}), "", 3, {"1.2.3"}},
+};
+
+void PrintTo(const Call &call, std::ostream *os) {
+    *os << call.name;
+}
+
+class CliCall : public ::testing::TestWithParam<Call> {};
+
+TEST_P(CliCall, AnswersAndExitStatus) {
+    const Call &call = GetParam();
+    const auto outcome = test::RunMetrivo(test::StagedMetrivo(), call.args);
+    EXPECT_EQ(outcome.status, call.status) << outcome.err;
+    EXPECT_EQ(outcome.out, call.out);
+    if (call.status == 0)
+        EXPECT_EQ(outcome.err, "");
+    else
+        EXPECT_NE(outcome.err, "") << "a refusal says why";
+    for (const std::string &part : call.errParts)
+        EXPECT_NE(outcome.err.find(part), std::string::npos) << part << " not in: " << outcome.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CliCall, ::testing::ValuesIn(kCalls),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+test::CliOutcome Staged(std::initializer_list<const char *> words, const QByteArray &input = {}) {
+    return test::RunMetrivo(test::StagedMetrivo(), Args(words), input);
+}
+
+} // namespace
+
+TEST(CliHelp, ShortChineseUsageOnStandardOutput) {
+    for (const char *option : {"--help", "-h"}) {
+        const auto outcome = Staged({option});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_NE(outcome.out.find("用法"), std::string::npos);
+        EXPECT_NE(outcome.out.find("money"), std::string::npos);
+        EXPECT_EQ(outcome.err, "");
+    }
+}
+
+TEST(CliList, CategoriesThenUnitsWithBaseFactors) {
+    const auto categories = Staged({"-l"});
+    EXPECT_EQ(categories.status, 0);
+    EXPECT_EQ(categories.out.rfind("长度\n", 0), 0u) << "categories in the order they were made";
+    EXPECT_NE(categories.out.find("\n质量\n"), std::string::npos);
+
+    const auto units = Staged({"-l", "长度"});
+    EXPECT_EQ(units.status, 0);
+    EXPECT_EQ(units.out.rfind("米\t1\n", 0), 0u) << "the base unit first";
+    EXPECT_NE(units.out.find("\n千米\t1000\n"), std::string::npos);
+    EXPECT_NE(units.out.find("\n厘米\t0.01\n"), std::string::npos);
+    EXPECT_EQ(units.out.find("千克"), std::string::npos);
+    EXPECT_EQ(Staged({"-c", "长度", "-l"}).out, units.out);
+
+    const auto unknown = Staged({"-l", "长短"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("长度"), std::string::npos);
+}
+
+TEST(CliSearch, AnyPartOfTheNameWithItsCategory) {
+    const auto found = Staged({"-s", "斤"});
+    EXPECT_EQ(found.status, 0);
+    EXPECT_NE(found.out.find("市斤\t质量\n"), std::string::npos);
+    EXPECT_NE(found.out.find("台斤\t质量\n"), std::string::npos);
+
+    const auto none = Staged({"-s", "没有这种单位"});
+    EXPECT_EQ(none.status, 1);
+    EXPECT_EQ(none.out, "");
+    EXPECT_NE(none.err.find("没有这种单位"), std::string::npos);
+}
+
+TEST(CliBatch, AnswersEveryLineAndReportsTheBadOne) {
+    const QByteArray input = QByteArrayLiteral("5 市斤 千克\n"
+                                               "1 不存在的单位 米\n"
+                                               "money 5\n"
+                                               "temp 37 c\n"
+                                               "\n"
+                                               "-3　米　千米\n" // ideographic blanks
+                                               "1,5 米 千米\n"
+                                               "2\t英里\t千米\r\n"
+                                               "3 米 千米"); // no final line end
+    const auto outcome = Staged({}, input);
+    EXPECT_EQ(outcome.out, "2.5\n\n伍元整\n98.6\n\n-0.003\n\n3.218688\n0.003\n")
+        << "one line per input line, an empty one where a line failed";
+    EXPECT_EQ(outcome.status, 1) << "the status of the first line that failed";
+    EXPECT_NE(outcome.err.find("第 2 行"), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("不存在的单位"), std::string::npos);
+    EXPECT_NE(outcome.err.find("第 7 行"), std::string::npos);
+    EXPECT_NE(outcome.err.find("含有非法字符!"), std::string::npos);
+    EXPECT_EQ(outcome.err.find("第 1 行"), std::string::npos);
+}
+
+TEST(CliBatch, CategoryOptionHoldsForEveryLine) {
+    const auto outcome = Staged({"-c", "长度"}, "1 分 厘\n1 丈 尺\n");
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(outcome.out, "10\n10\n") << "分, 厘 and 尺 as aliases of the market units of length";
+}
+
+TEST(CliBatch, LineOfAnotherShapeIsAUsageError) {
+    const auto outcome = Staged({}, "5 米\nmoney\n1 米 千米\n");
+    EXPECT_EQ(outcome.out, "\n\n0.001\n");
+    EXPECT_EQ(outcome.status, 1);
+}
+
+TEST(CliBatch, ValueRefusedFirstGivesItsStatus) {
+    const auto outcome = Staged({}, "x 米 千米\n1 米 千克\n");
+    EXPECT_EQ(outcome.out, "\n\n");
+    EXPECT_EQ(outcome.status, 3);
+}
+
+TEST(CliBatch, LineThatIsNotUtf8IsRefused) {
+    const auto outcome = Staged({}, QByteArray("1 \xC3\xD7 \xC7\xA7\xC3\xD7\n1 米 千米\n")); // GBK
+    EXPECT_EQ(outcome.out, "\n0.001\n");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_NE(outcome.err.find("UTF-8"), std::string::npos);
+}

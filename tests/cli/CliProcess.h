@@ -1,0 +1,38 @@
+#pragma once
+// Runs the staged metrivo (or a copy of it) as a real process.
+
+#include "TestSupport.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <filesystem>
+#include <string>
+
+namespace metrivo::test {
+
+struct CliOutcome {
+    int status = -1; // -1: did not end normally
+    std::string out;
+    std::string err;
+};
+
+// The staged program, beside ConvDesk.
+std::filesystem::path StagedMetrivo();
+
+// Runs program with the arguments, feeding `input` to its standard input.
+CliOutcome RunMetrivo(const std::filesystem::path &program, const QStringList &args,
+                      const QByteArray &input = {});
+
+// A temporary program folder with a copy of metrivo beside a copy of the shipped database,
+// so that a test can change or remove the database.
+class CopiedProgram : public TempDataDir {
+public:
+    CopiedProgram();
+    std::filesystem::path Program() const { return Root() / "metrivo"; }
+    CliOutcome Run(const QStringList &args, const QByteArray &input = {}) const {
+        return RunMetrivo(Program(), args, input);
+    }
+};
+
+} // namespace metrivo::test
