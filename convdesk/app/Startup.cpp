@@ -1,13 +1,14 @@
 #include "Startup.h"
 
-#include "ProgramDir.h"
-#include "ProgramFiles.h"
+#include "DataLocation.h"
 #include "TApplication.h"
 #include "UntDM.h"
+#include "UntException.h"
 #include "UntFlash.h"
 #include "UntMain.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
@@ -27,10 +28,10 @@ void ShowDataMissingBox(const QString &caption, const QString &text) {
     box.exec();
 }
 
-// The engine's own table file; a folder or a dangling link of that name does not count.
-bool UnitDatabasePresent(const std::filesystem::path &dataDir) {
-    std::error_code error;
-    return std::filesystem::is_regular_file(db::TDMMain::DatabaseFile(dataDir), error);
+// The engine's own message goes to Error.log; the user reads what it means.
+void LogEngineError(const std::exception &e) {
+    if (ExceptionHandler)
+        ExceptionHandler->LogException(e);
 }
 
 // Clears the global data module pointer before the data module itself goes.
@@ -60,18 +61,22 @@ bool WriteLoadDate(const QString &settingsFile, QDate date) {
 }
 
 int RunStartup(TApplication &app, const StartupOptions &options) {
-    const std::filesystem::path dataDir = QDir(ProgramDir()).filesystemAbsolutePath() / "data";
-    if (!UnitDatabasePresent(dataDir)) {
-        const auto box = options.ErrorBox ? options.ErrorBox : ShowDataMissingBox;
-        box(QString::fromUtf8(kDataMissingCaption), QString::fromUtf8(kDataMissingText));
+    const auto box = options.ErrorBox ? options.ErrorBox : ShowDataMissingBox;
+    const location::DataFiles files = location::Locate();
+    // Also makes the user's own copy on the first start when the program's folder is
+    // not writable; a damaged file is named and left alone.
+    if (const location::Diagnosis found = location::PrepareDatabase(files);
+        found.problem != location::Problem::None) {
+        box(QString::fromUtf8(kDataMissingCaption), location::ProblemText(found));
         return 1;
     }
+    const std::filesystem::path dataDir = QFileInfo(files.database).filesystemAbsolutePath();
 
     metrivo::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
     try {
         // Kept, hidden, until the end of the program, like every window of the start.
         std::unique_ptr<TFrmFlash> splash;
-        const QString settingsFile = SettingsFilePath();
+        const QString settingsFile = files.settingsFile;
         const QDate today = QDate::currentDate();
         // Any other date, also a later one (the clock was set back), shows the splash.
         if (ReadLoadDate(settingsFile) != today) {
@@ -82,7 +87,23 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
             splash->exec();
         }
 
-        DataModuleScope dataModule(dataDir);
+        std::unique_ptr<DataModuleScope> dataModule;
+        try {
+            dataModule = std::make_unique<DataModuleScope>(dataDir);
+        } catch (const EDBEngineError &e) {
+            LogEngineError(e);
+            box(QString::fromUtf8(kDataMissingCaption),
+                location::ProblemText({location::ClassifyOpenFailure(files.database, e.what()),
+                                       files.database,
+                                       files.perUser,
+                                       {}}));
+            return 1;
+        }
+        // A newer shipped catalogue joins the user's copy; a failure leaves the copy as it
+        // was and the program running on it.
+        if (const std::string failed = location::UpgradeUserCopy(files, db::DMMain->Database());
+            !failed.empty())
+            LogEngineError(EDBEngineError(failed));
         // The main window may delete itself on close; the guard sees that.
         QPointer<TFrmMain> mainWindow = new TFrmMain;
         mainWindow->show();

@@ -3,6 +3,8 @@
 // application title, the daily splash, then the data module and the main window and the
 // message loop.
 
+#include "DataLocation.h"
+
 #include <QDate>
 #include <QString>
 
@@ -16,7 +18,7 @@ namespace metrivo::app {
 
 inline constexpr const char *kApplicationTitle = "Metrivo";
 inline constexpr const char *kDataMissingCaption = "错误";
-inline constexpr const char *kDataMissingText = "数据文件丢失,系统不能被正常启动,请重新安装本软件!";
+inline constexpr const char *kDataMissingText = location::kDataMissingText;
 
 // LoadDate when it is absent, empty or not a date.
 inline QDate DefaultLoadDate() {
@@ -24,7 +26,8 @@ inline QDate DefaultLoadDate() {
 }
 
 struct StartupOptions {
-    // Tells the user that the data files are missing and returns once the box is answered.
+    // Tells the user that the data files are missing or unusable (caption, text) and returns
+    // once the box is answered.
     // Empty: the real message box (stop icon, one OK button).
     std::function<void(const QString &caption, const QString &text)> ErrorBox;
 };
@@ -36,9 +39,10 @@ QDate ReadLoadDate(const QString &settingsFile);
 // Writes LoadDate; false when the file could not be written (the start goes on anyway).
 bool WriteLoadDate(const QString &settingsFile, QDate date);
 
-// Runs the start-up sequence on the program folder (ProgramDir) and then the message loop.
-// Returns the loop's exit code, or 1 when the data files are missing (after the box) or
-// the data module or the main window could not be created (after the error handler).
+// Runs the start-up sequence on the files of the program folder (ProgramDir, see
+// DataLocation.h) and then the message loop. Returns the loop's exit code, or 1 when the
+// database is missing or unusable (after the box; the engine's message is logged) or the
+// main window could not be created (after the error handler).
 int RunStartup(TApplication &app, const StartupOptions &options = {});
 
 } // namespace metrivo::app

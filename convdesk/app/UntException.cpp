@@ -1,11 +1,12 @@
 #include "UntException.h"
 
+#include "DataLocation.h"
 #include "ErrorReport.h"
-#include "ProgramDir.h"
 #include "TApplication.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QStringEncoder>
@@ -16,10 +17,30 @@ namespace metrivo::app {
 TExceptionHandler *ExceptionHandler = nullptr;
 
 QString ErrorLogPath() {
-    return QDir(ProgramDir()).filePath(QStringLiteral("Error.log"));
+    return location::Locate().errorLog;
 }
 
 void TExceptionHandler::AppException(QObject * /*sender*/, const std::exception &e) {
+    LogException(e);
+    const QString message = ExceptionMessage(e);
+    const QString className = ExceptionClassName(e);
+    const ErrorReaction reaction = TranslateError(className.toStdString(), message.toStdString());
+    switch (reaction.display) {
+    case ErrorDisplay::Silent:
+        return;
+    case ErrorDisplay::Translated: {
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("警告"),
+                        QString::fromStdString(reaction.text), QMessageBox::Ok);
+        box.exec();
+        return;
+    }
+    case ErrorDisplay::Standard:
+        ShowStandardException(e);
+        return;
+    }
+}
+
+void TExceptionHandler::LogException(const std::exception &e) {
     const QString message = ExceptionMessage(e);
     const QString className = ExceptionClassName(e);
 
@@ -39,25 +60,13 @@ void TExceptionHandler::AppException(QObject * /*sender*/, const std::exception 
     // it cannot hold become its replacement character.
     QStringEncoder toLocal(QStringConverter::System);
     AppendToLog(toLocal(QString::fromStdString(record)));
-
-    const ErrorReaction reaction = TranslateError(className.toStdString(), message.toStdString());
-    switch (reaction.display) {
-    case ErrorDisplay::Silent:
-        return;
-    case ErrorDisplay::Translated: {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("警告"),
-                        QString::fromStdString(reaction.text), QMessageBox::Ok);
-        box.exec();
-        return;
-    }
-    case ErrorDisplay::Standard:
-        ShowStandardException(e);
-        return;
-    }
 }
 
 bool TExceptionHandler::AppendToLog(const QByteArray &record) {
-    LogFile.setFileName(ErrorLogPath());
+    const QString path = ErrorLogPath();
+    // The user's data folder may not exist yet when the first thing to happen is a failure.
+    QDir().mkpath(QFileInfo(path).path());
+    LogFile.setFileName(path);
     if (!LogFile.open(QIODevice::WriteOnly | QIODevice::Append))
         return false;
     const bool written = LogFile.write(record) == record.size();

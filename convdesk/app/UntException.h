@@ -22,6 +22,9 @@ public:
     // Writes the record, then tells the user. Never throws; a log that cannot be created
     // or written loses only the record.
     void AppException(QObject *sender, const std::exception &e);
+    // Writes the record only, for a failure the caller tells the user about in its own
+    // words (or not at all). Never throws.
+    void LogException(const std::exception &e);
 
     // The clock the record's date and time are read from; tests set a fixed one.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
@@ -53,7 +56,8 @@ private:
     TApplication &app_;
 };
 
-// Path of the log: Error.log in the executable's folder.
+// Path of the log: Error.log in the executable's folder, or in the user's data folder
+// when the program works on the user's own copy of the database.
 QString ErrorLogPath();
 
 } // namespace metrivo::app

@@ -50,6 +50,8 @@ std::unique_ptr<Connection> OpenDatabase(const std::filesystem::path &file,
                                             Connection::Mode::OpenReadOnly);
     auto connection =
         std::make_unique<Connection>(file, KeyText(file, password), Connection::Mode::OpenExisting);
+    // Before anything is written: a damaged or foreign file is reported, never changed.
+    VerifyUnitDatabase(*connection);
     // Readers never wait on a writer; a folder where WAL cannot be set up keeps the
     // file's own journal mode rather than failing.
     try {
@@ -66,6 +68,26 @@ KeyForm ChooseKeyForm(const std::filesystem::path &file, const std::string &pass
     return password == TablePassword() && FileSaltHex(file) == METRIVO_TABLE_SALT
                ? KeyForm::Raw
                : KeyForm::Password;
+}
+
+void VerifyUnitDatabase(Connection &connection) {
+    Statement check(connection, "PRAGMA quick_check");
+    if (check.Step() && check.ColumnText(0) != "ok")
+        throw EDBEngineError("database disk image is malformed: " + check.ColumnText(0));
+    for (const char *table : {"LB", "DW"}) {
+        Statement exists(connection,
+                         "select count(*) from sqlite_master where type = 'table' and name = ?");
+        exists.BindText(1, table);
+        if (!exists.Step() || exists.ColumnInt(0) != 1)
+            throw EDBEngineError(std::string("no such table: ") + table);
+    }
+}
+
+std::unique_ptr<Connection> OpenUnitDatabaseReadOnly(const std::filesystem::path &file) {
+    auto connection = std::make_unique<Connection>(file, KeyText(file, TablePassword()),
+                                                   Connection::Mode::OpenReadOnly);
+    VerifyUnitDatabase(*connection);
+    return connection;
 }
 
 TDMMain::TDMMain(const std::filesystem::path &dataDir, Access access)

@@ -92,6 +92,17 @@ extern TDMMain *DMMain;
 // The table password setting compiled into this build. Never logged or shown.
 std::string TablePassword();
 
+// Reads every page of the open database once and checks that it holds the tables LB and
+// DW, writing nothing. Throws EDBEngineError with the engine's own message on a damaged
+// file ("database disk image is malformed", ...) and "no such table: LB" (or DW) on a
+// database that is no unit database, such as an empty file.
+void VerifyUnitDatabase(Connection &connection);
+
+// Opens a unit database file for reading only, keyed as the data module keys it, and
+// verifies it (VerifyUnitDatabase). Never writes the file, a journal or a WAL beside it.
+// Throws EDBEngineError as the data module does.
+std::unique_ptr<Connection> OpenUnitDatabaseReadOnly(const std::filesystem::path &file);
+
 // How the data module keys a file. Raw: the file carries the salt the build gave the shipped
 // database and the password is the table password, so the key computed at build time for
 // that salt is used and SQLCipher derives nothing (about 50 ms saved per open). Password:

@@ -1,7 +1,7 @@
 #include "DesktopIntegration.h"
 
+#include "DataLocation.h"
 #include "Exceptions.h"
-#include "ProgramDir.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -125,7 +125,7 @@ void StartCalculator() {
 }
 
 void StartTool(const QString &name) {
-    QString program = metrivo::ProgramDir() + QStringLiteral("/Tools/") + name;
+    QString program = QDir(location::Locate().toolsDir).filePath(name);
 #ifdef Q_OS_WIN
     program += QStringLiteral(".exe");
 #endif
@@ -134,7 +134,7 @@ void StartTool(const QString &name) {
 }
 
 void OpenHelpFile() {
-    const QString help = metrivo::ProgramDir() + QStringLiteral("/HELP.TXT");
+    const QString help = location::Locate().helpFile;
     if (QFileInfo::exists(help))
         QDesktopServices::openUrl(QUrl::fromLocalFile(help));
 }

@@ -14,10 +14,12 @@ void CreateDesktopShortcut();
 // Starts the system calculator; where none is found, nothing happens.
 void StartCalculator();
 
-// Starts Tools/<name> beside the program, without waiting; a missing tool gives no message.
+// Starts the companion tool <name> (Tools/ beside the program, or beside it in bin/),
+// without waiting; a missing tool gives no message.
 void StartTool(const QString &name);
 
-// Opens HELP.TXT beside the program through the desktop, when it exists.
+// Opens HELP.TXT (beside the program, or in share/metrivo/) through the desktop, when it
+// exists.
 void OpenHelpFile();
 
 } // namespace metrivo::desktop

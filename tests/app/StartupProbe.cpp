@@ -1,6 +1,7 @@
 // ConvDesk's start-up for tests: the same handler and start-up sequence as the program,
 // with every box answered automatically and what happened written to standard output,
 // one event a line:
+// A line break inside a field is written as the two characters \n.
 //   BOX <tab> caption <tab> text     the start-up's refusal box (answered at once)
 //   MODAL <tab> caption <tab> text   any other message box (answered with OK)
 //   SPLASH <tab> LoadDate in syscfg.ini <tab> data module "none" or "created"
@@ -26,7 +27,9 @@
 namespace {
 
 void Report(const QStringList &fields) {
-    std::fputs((fields.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8().constData(), stdout);
+    QString line = fields.join(QLatin1Char('\t'));
+    line.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 

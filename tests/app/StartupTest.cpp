@@ -3,7 +3,9 @@
 // temporary copy of the staged tree.
 
 #include "Startup.h"
+#include "DataLocation.h"
 #include "ProgramDir.h"
+#include "Statements.h"
 #include "TApplication.h"
 #include "TestSupport.h"
 #include "UntDM.h"
@@ -87,9 +89,9 @@ struct ProcessRun {
     QStringList lines;
 };
 
-ProcessRun RunProgram(const QString &program, int timeoutMs) {
+ProcessRun RunProgram(const QString &program, int timeoutMs,
+                      QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -124,6 +126,11 @@ private:
     test::TempDataDir data_;
     QString program_;
 };
+
+// A text as the probe writes it: line breaks as \\n.
+QString OneLine(QString text) {
+    return text.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+}
 
 QStringList Starting(const QStringList &lines, const QString &prefix) {
     QStringList found;
@@ -228,7 +235,7 @@ TEST(StartupProcess, MissingDatabaseEndsWithoutTouchingTheSettingsFile) {
     EXPECT_FALSE(QFileInfo::exists(tree.File(QStringLiteral("Error.log"))));
 }
 
-TEST(StartupProcess, DamagedDatabaseIsLoggedAndShownByTheErrorHandler) {
+TEST(StartupProcess, DamagedDatabaseIsLoggedAndNamedInChinese) {
     ProbeTree tree;
     {
         QFile db(QString::fromStdString(tree.DatabaseFile().string()));
@@ -240,11 +247,15 @@ TEST(StartupProcess, DamagedDatabaseIsLoggedAndShownByTheErrorHandler) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(Starting(run.lines, QStringLiteral("MAIN")).isEmpty());
-    const QStringList boxes = Starting(run.lines, QStringLiteral("MODAL\tMetrivo\t"));
-    EXPECT_FALSE(boxes.isEmpty()) << run.lines.join(QLatin1Char('|')).toStdString();
+    const QString text = location::ProblemText(
+        {location::Problem::NotDecryptable, Path(tree.DatabaseFile()), false, {}});
+    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
+                                      QStringLiteral("EXIT\t1")}));
     QFile log(tree.File(QStringLiteral("Error.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(log.readAll().contains("\r\nErrorClass=EDBEngineError\r\n"));
+    const QByteArray record = log.readAll();
+    EXPECT_TRUE(record.contains("\r\nErrorClass=EDBEngineError\r\n"));
+    EXPECT_TRUE(record.contains("file is encrypted or is not a database")) << record.toStdString();
 }
 
 // The shipped program itself: a first start writes today's LoadDate before its splash,
@@ -268,6 +279,248 @@ TEST(StartupProcess, StagedConvDeskWritesLoadDateOnItsFirstStart) {
     process.waitForFinished(5000);
     EXPECT_TRUE(written);
     EXPECT_TRUE(running);
+}
+
+// --- The installed layout and unusable databases ---------------------------------------------
+
+QByteArray FileBytes(const QString &file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// An installed tree as root made it (bin/ and share/metrivo/) and a user's home with its
+// own data and configuration folders.
+class InstalledTree {
+public:
+    InstalledTree() {
+        QDir root(dir_.path());
+        root.mkpath(QStringLiteral("bin"));
+        root.mkpath(QStringLiteral("share/metrivo"));
+        root.mkpath(QStringLiteral("home"));
+        QFile::copy(QStringLiteral(METRIVO_STARTUP_PROBE), Program());
+        QFile::copy(Path(db::TDMMain::DatabaseFile(test::StageDir() / "data")), Shipped());
+    }
+    QString Root() const { return dir_.path(); }
+    QString Program() const { return Root() + QStringLiteral("/bin/ConvDeskProbe"); }
+    QString Shipped() const { return Root() + QStringLiteral("/share/metrivo/Units.db"); }
+    QString UserCopy() const { return Root() + QStringLiteral("/home/data/metrivo/Units.db"); }
+    QString UserSettings() const {
+        return Root() + QStringLiteral("/home/config/metrivo/syscfg.ini");
+    }
+    QString UserLog() const { return Root() + QStringLiteral("/home/data/metrivo/Error.log"); }
+    QProcessEnvironment Environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), Root() + QStringLiteral("/home"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), Root() + QStringLiteral("/home/data"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), Root() + QStringLiteral("/home/config"));
+        return env;
+    }
+    ProcessRun Start() const { return RunProgram(Program(), 20000, Environment()); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+TEST(InstalledLayout, FirstStartWorksOnTheUsersCopyAndOnlyReadsTheShippedFiles) {
+    InstalledTree tree;
+    const QByteArray shipped = FileBytes(tree.Shipped());
+    for (int start = 0; start < 2; ++start) {
+        const ProcessRun run = tree.Start();
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_TRUE(Starting(run.lines, QStringLiteral("MODAL")).isEmpty())
+            << run.lines.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(run.lines.contains(QStringLiteral("MAIN")));
+    }
+    EXPECT_TRUE(QFileInfo(tree.UserCopy()).isFile());
+    EXPECT_EQ(app::ReadLoadDate(tree.UserSettings()), QDate::currentDate());
+    EXPECT_EQ(FileBytes(tree.Shipped()), shipped);
+    // Nothing was written beside the shipped database or the program: no journal, no WAL.
+    EXPECT_EQ(QDir(tree.Root() + QStringLiteral("/share/metrivo")).entryList(QDir::Files),
+              QStringList{QStringLiteral("Units.db")});
+    EXPECT_EQ(QDir(tree.Root() + QStringLiteral("/bin")).entryList(QDir::Files),
+              QStringList{QStringLiteral("ConvDeskProbe")});
+}
+
+struct DamageCase {
+    const char *name;
+    std::function<void(const QString &file)> spoil;
+    location::Problem portable; // the message for the database beside the program
+    location::Problem userCopy; // for the user's copy; None: not a failure there
+    bool engineSaysWhy;         // the engine was asked, and Error.log holds its message
+};
+
+void Resize(const QString &file, qint64 size) {
+    QFile f(file);
+    ASSERT_TRUE(f.resize(size));
+}
+
+void Replace(const QString &file, const QByteArray &bytes) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void CreateDatabase(const QString &file, const std::string &password) {
+    QFile::remove(file);
+    db::CreateUnitDatabase(file.toStdString(), password);
+}
+
+// The shipped units, written out as a plain SQLite file in the engine's documented way.
+void CreatePlaintextDatabase(const QString &file) {
+    const QString encrypted = file + QStringLiteral(".encrypted");
+    Resize(file, 0); // the connection may not create files, only fill an empty one
+    ASSERT_TRUE(QFile::copy(Path(db::TDMMain::DatabaseFile(test::StageDir() / "data")), encrypted));
+    {
+        db::Connection shipped(encrypted.toStdString(), db::TablePassword(),
+                               db::Connection::Mode::OpenExisting);
+        shipped.Execute("ATTACH DATABASE '" + file.toStdString() + "' AS plaintext KEY ''");
+        shipped.Execute("SELECT sqlcipher_export('plaintext')");
+        shipped.Execute("DETACH DATABASE plaintext");
+    }
+    QFile::remove(encrypted);
+}
+
+QByteArray RandomBytes(int size) {
+    QByteArray bytes(size, '\0');
+    quint32 x = 2463534242u; // xorshift: the same bytes on every run
+    for (char &b : bytes) {
+        x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+        b = static_cast<char>(x);
+    }
+    return bytes;
+}
+
+using location::Problem;
+const DamageCase kDamageCases[] = {
+    {"missing", [](const QString &f) { QFile::remove(f); }, Problem::Missing, Problem::None, false},
+    {"zero bytes", [](const QString &f) { Resize(f, 0); }, Problem::Empty, Problem::Empty, false},
+    {"cut inside a page", [](const QString &f) { Resize(f, QFileInfo(f).size() - 100); },
+     Problem::Truncated, Problem::Truncated, false},
+    {"cut at a page boundary", [](const QString &f) { Resize(f, 2048); }, Problem::Damaged,
+     Problem::Damaged, true},
+    {"random bytes", [](const QString &f) { Replace(f, RandomBytes(8192)); },
+     Problem::NotDecryptable, Problem::NotDecryptable, true},
+    {"another key", [](const QString &f) { CreateDatabase(f, "another key"); },
+     Problem::NotDecryptable, Problem::NotDecryptable, true},
+    {"plaintext SQLite", [](const QString &f) { CreatePlaintextDatabase(f); }, Problem::Plaintext,
+     Problem::Plaintext, false},
+    {"a folder", [](const QString &f) { QFile::remove(f), QDir().mkdir(f); }, Problem::Missing,
+     Problem::Folder, false},
+};
+
+// Each unusable file gives its own message, the program ends cleanly, and the file is left
+// exactly as it was: no byte changed, no journal or WAL created beside it.
+void ExpectRefused(const ProcessRun &run, const QString &file, const QByteArray &before,
+                   const DamageCase &c, Problem expected, bool userCopy, const QString &log) {
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    const QString text = location::ProblemText({expected, file, userCopy, {}});
+    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
+                                      QStringLiteral("EXIT\t1")}));
+    if (QFileInfo(file).isDir())
+        EXPECT_TRUE(QDir(file).isEmpty());
+    else
+        EXPECT_EQ(FileBytes(file), before);
+    for (const char *suffix : {"-wal", "-shm", "-journal"})
+        EXPECT_FALSE(QFileInfo::exists(file + QLatin1String(suffix))) << suffix;
+    if (c.engineSaysWhy) {
+        const QByteArray record = FileBytes(log);
+        EXPECT_TRUE(record.contains("\r\nErrorClass=EDBEngineError\r\nMsg="))
+            << record.toStdString();
+    }
+}
+
+TEST(UnusableDatabase, BesideTheProgram) {
+    for (const DamageCase &c : kDamageCases) {
+        SCOPED_TRACE(c.name);
+        ProbeTree tree;
+        WriteIni(tree, LoadDateIni(QDate::currentDate(), "yyyy-MM-dd"));
+        const QString file = Path(tree.DatabaseFile());
+        c.spoil(file);
+        const QByteArray before = FileBytes(file);
+        const ProcessRun run = tree.Start();
+        ExpectRefused(run, file, before, c, c.portable, false,
+                      tree.File(QStringLiteral("Error.log")));
+    }
+}
+
+TEST(UnusableDatabase, TheUsersCopy) {
+    for (const DamageCase &c : kDamageCases) {
+        if (c.userCopy == Problem::None)
+            continue;
+        SCOPED_TRACE(c.name);
+        InstalledTree tree;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(tree.UserCopy()).path()));
+        ASSERT_TRUE(QFile::copy(tree.Shipped(), tree.UserCopy()));
+        ASSERT_TRUE(app::WriteLoadDate(tree.UserSettings(), QDate::currentDate()));
+        c.spoil(tree.UserCopy());
+        const QByteArray before = FileBytes(tree.UserCopy());
+        const ProcessRun run = tree.Start();
+        ExpectRefused(run, tree.UserCopy(), before, c, c.userCopy, true, tree.UserLog());
+    }
+}
+
+TEST(UnusableDatabase, TheShippedOneAtTheFirstStartLeavesNoCopyBehind) {
+    InstalledTree tree;
+    ASSERT_TRUE(app::WriteLoadDate(tree.UserSettings(), QDate::currentDate()));
+    Replace(tree.Shipped(), RandomBytes(8192));
+    const ProcessRun run = tree.Start();
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    const QString text =
+        location::ProblemText({Problem::NotDecryptable, tree.Shipped(), false, {}});
+    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
+                                      QStringLiteral("EXIT\t1")}));
+    EXPECT_EQ(FileBytes(tree.Shipped()), RandomBytes(8192));
+    EXPECT_FALSE(QFileInfo::exists(tree.UserCopy()));
+    EXPECT_FALSE(QFileInfo::exists(tree.UserCopy() + QStringLiteral(".part")));
+}
+
+} // namespace
+
+namespace {
+
+// The shipped database of a later release: one more unit and a later data version.
+void ShipNewerRelease(const QString &shipped) {
+    QTemporaryDir build;
+    const fs::path dataDir = build.path().toStdString();
+    ASSERT_TRUE(QFile::copy(shipped, Path(db::TDMMain::DatabaseFile(dataDir))));
+    {
+        db::TDMMain dm(dataDir);
+        const int length = db::ReadCategoryTable(dm).at(0).Id;
+        db::InsertUnit(dm, "新单位", length, 42, false, std::nullopt);
+        db::WriteDataVersion(dm, "2999-01-01");
+        dm.Database().Execute("PRAGMA journal_mode = DELETE");
+    }
+    QFile::remove(shipped);
+    ASSERT_TRUE(QFile::copy(Path(db::TDMMain::DatabaseFile(dataDir)), shipped));
+}
+
+int CountUnitsNamed(const QString &file, const std::string &name) {
+    db::Connection c(file.toStdString(), db::TablePassword(), db::Connection::Mode::OpenReadOnly);
+    db::Statement s(c, "select count(*) from DW where DWMC = ?");
+    s.BindText(1, name);
+    s.Step();
+    return static_cast<int>(s.ColumnInt(0));
+}
+
+TEST(InstalledLayout, AStartAfterAnUpgradeAddsTheNewUnitsAndKeepsTheUsers) {
+    InstalledTree tree;
+    ASSERT_TRUE(app::WriteLoadDate(tree.UserSettings(), QDate::currentDate()));
+    ASSERT_EQ(tree.Start().exitCode, 0);
+    {
+        db::TDMMain dm(QFileInfo(tree.UserCopy()).filesystemAbsolutePath());
+        db::InsertUnit(dm, "我的单位", db::ReadCategoryTable(dm).at(0).Id, 7, false, std::nullopt);
+    }
+    ShipNewerRelease(tree.Shipped());
+
+    ASSERT_EQ(tree.Start().exitCode, 0);
+    EXPECT_EQ(CountUnitsNamed(tree.UserCopy(), "新单位"), 1);
+    EXPECT_EQ(CountUnitsNamed(tree.UserCopy(), "我的单位"), 1);
+    const std::string after = test::DumpUnitDatabase(tree.UserCopy().toStdString());
+    ASSERT_EQ(tree.Start().exitCode, 0);
+    EXPECT_EQ(test::DumpUnitDatabase(tree.UserCopy().toStdString()), after);
 }
 
 } // namespace

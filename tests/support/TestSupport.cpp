@@ -29,6 +29,28 @@ EmptyDataDir::EmptyDataDir() {
     db::CreateUnitDatabase(db::TDMMain::DatabaseFile(DataDir()), db::TablePassword());
 }
 
+std::string DumpUnitDatabase(const std::filesystem::path &file) {
+    db::Connection c(file, db::TablePassword(), db::Connection::Mode::OpenReadOnly);
+    std::string dump;
+    for (const char *select :
+         {"select 'LB', LBID, LBMC, DW1, DW2 from LB order by LBID",
+          "select 'DW', DWID, DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID from DW order by DWID",
+          "select 'GXJL', LBMC, DWMC from GXJL order by LBMC, DWMC",
+          "select 'DWBM', DWID, BM from DWBM order by DWID, BM"}) {
+        try {
+            db::Statement s(c, select);
+            while (s.Step()) {
+                for (int i = 0; i < s.ColumnCount(); ++i)
+                    dump += (i ? "|" : "") + s.ColumnText(i);
+                dump += "\n";
+            }
+        } catch (const EDBEngineError &) {
+            // a table this database does not have
+        }
+    }
+    return dump;
+}
+
 void AnswerNextModal(std::function<void(QWidget *)> answer) {
     auto *timer = new QTimer(qApp);
     auto tries = std::make_shared<int>(0);

@@ -48,6 +48,10 @@ public:
     EmptyDataDir();
 };
 
+// Every row of a unit database's tables (LB, DW, and GXJL and DWBM where present), one line
+// each in a fixed order, for comparing a database before and after.
+std::string DumpUnitDatabase(const std::filesystem::path &file);
+
 // What a message box showed.
 struct SeenBox {
     bool shown = false;

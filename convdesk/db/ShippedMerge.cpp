@@ -1,0 +1,359 @@
+#include "ShippedMerge.h"
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace metrivo::db {
+
+namespace {
+
+using Names = std::pair<std::string, std::string>; // LBMC, DWMC ("" for the category)
+
+struct ShippedUnit {
+    int Id = 0;
+    std::string Name;
+    double Factor = 0;
+    bool IsBase = false;
+};
+
+struct ShippedCategory {
+    int Id = 0;
+    std::string Name;
+    std::vector<ShippedUnit> Units; // in DWID order
+};
+
+struct CopyUnit {
+    int Id = 0;
+    double Factor = 0;
+    bool IsBase = false;
+};
+
+// --- Statements on either database ------------------------------------------------------
+
+bool TableExists(Connection &c, const char *table) {
+    Statement s(c, "select count(*) from sqlite_master where type = 'table' and name = ?");
+    s.BindText(1, table);
+    return s.Step() && s.ColumnInt(0) > 0;
+}
+
+std::optional<std::string> SelectVersion(Connection &c) {
+    Statement s(c, "select DWMC from DW where DWID = -100 and SSLBID = -100");
+    if (!s.Step())
+        return std::nullopt;
+    return s.ColumnText(0);
+}
+
+std::vector<ShippedCategory> SelectShippedCatalogue(Connection &c) {
+    std::vector<ShippedCategory> categories;
+    std::map<int, std::size_t> index;
+    Statement lb(c, "select LBID, LBMC from LB order by LBID");
+    while (lb.Step()) {
+        index[static_cast<int>(lb.ColumnInt(0))] = categories.size();
+        categories.push_back({static_cast<int>(lb.ColumnInt(0)), lb.ColumnText(1), {}});
+    }
+    Statement dw(c, "select DWID, DWMC, SSLBID, JBBZ, Jbdw from DW order by DWID");
+    while (dw.Step()) {
+        const auto found = index.find(static_cast<int>(dw.ColumnInt(2)));
+        if (found == index.end())
+            continue; // the data-version row and orphans
+        categories[found->second].Units.push_back({static_cast<int>(dw.ColumnInt(0)),
+                                                   dw.ColumnText(1), dw.ColumnDouble(3),
+                                                   dw.ColumnInt(4) != 0});
+    }
+    return categories;
+}
+
+std::vector<std::string> SelectShippedAliases(Connection &c, int unitId) {
+    std::vector<std::string> aliases;
+    Statement s(c, "select BM from DWBM where DWID = ? order by rowid");
+    s.BindInt(1, unitId);
+    while (s.Step())
+        aliases.push_back(s.ColumnText(0));
+    return aliases;
+}
+
+// --- Statements on the copy ---------------------------------------------------------------
+
+void CreateOfferedTable(Connection &c) {
+    c.Execute("CREATE TABLE GXJL (LBMC VARCHAR(50) NOT NULL, DWMC VARCHAR(50) NOT NULL, "
+              "PRIMARY KEY (LBMC, DWMC))");
+}
+
+// Everything the copy holds now counts as offered.
+void RecordCopyNamesAsOffered(Connection &c) {
+    c.Execute("insert or ignore into GXJL (LBMC, DWMC) select LBMC, '' from LB "
+              "where LBMC is not null");
+    c.Execute("insert or ignore into GXJL (LBMC, DWMC) select LB.LBMC, DW.DWMC from DW, LB "
+              "where DW.SSLBID = LB.LBID and LB.LBMC is not null and DW.DWMC is not null");
+}
+
+std::set<Names> SelectOffered(Connection &c) {
+    std::set<Names> offered;
+    Statement s(c, "select LBMC, DWMC from GXJL");
+    while (s.Step())
+        offered.emplace(s.ColumnText(0), s.ColumnText(1));
+    return offered;
+}
+
+void InsertOffered(Connection &c, const Names &names) {
+    Statement s(c, "insert or ignore into GXJL (LBMC, DWMC) values (?, ?)");
+    s.BindText(1, names.first);
+    s.BindText(2, names.second);
+    s.Step();
+}
+
+// The copy's first category of each name, as the main window's look-up would find it.
+std::map<std::string, int> SelectCopyCategories(Connection &c) {
+    std::map<std::string, int> categories;
+    Statement s(c, "select LBID, LBMC from LB order by LBID");
+    while (s.Step())
+        categories.emplace(s.ColumnText(1), static_cast<int>(s.ColumnInt(0)));
+    return categories;
+}
+
+std::map<std::string, CopyUnit> SelectCopyUnits(Connection &c, int categoryId) {
+    std::map<std::string, CopyUnit> units;
+    Statement s(c, "select DWID, DWMC, JBBZ, Jbdw from DW where SSLBID = ? order by DWID");
+    s.BindInt(1, categoryId);
+    while (s.Step())
+        units.emplace(s.ColumnText(1), CopyUnit{static_cast<int>(s.ColumnInt(0)), s.ColumnDouble(2),
+                                                s.ColumnInt(3) != 0});
+    return units;
+}
+
+int InsertCopyCategory(Connection &c, const std::string &name) {
+    Statement s(c, "insert into LB (LBMC) values (?)");
+    s.BindText(1, name);
+    s.Step();
+    return static_cast<int>(c.LastInsertId());
+}
+
+// referenceId 0: the unit is its own reference, as a base unit is.
+int InsertCopyUnit(Connection &c, const std::string &name, int categoryId, double factor,
+                   bool isBase, int referenceId) {
+    Statement s(c, "insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) values (?, ?, ?, ?, ?)");
+    s.BindText(1, name);
+    s.BindInt(2, categoryId);
+    s.BindDouble(3, factor);
+    s.BindInt(4, isBase ? 1 : 0);
+    if (referenceId != 0)
+        s.BindInt(5, referenceId);
+    else
+        s.BindNull(5);
+    s.Step();
+    const int id = static_cast<int>(c.LastInsertId());
+    if (referenceId == 0) {
+        Statement self(c, "update DW set DYJLDWID = ? where DWID = ?");
+        self.BindInt(1, id);
+        self.BindInt(2, id);
+        self.Step();
+    }
+    return id;
+}
+
+void CreateAliasTable(Connection &c) {
+    c.Execute("CREATE TABLE DWBM (DWID INTEGER NOT NULL, BM TEXT NOT NULL)");
+}
+
+void InsertAlias(Connection &c, int unitId, const std::string &alias) {
+    Statement s(c, "insert into DWBM (DWID, BM) values (?, ?)");
+    s.BindInt(1, unitId);
+    s.BindText(2, alias);
+    s.Step();
+}
+
+void SetCopyVersion(Connection &c, const std::string &version) {
+    c.Execute("delete from DW where DWID = -100 and SSLBID = -100");
+    Statement s(c, "insert into DW (DWID, DWMC, SSLBID) values (-100, ?, -100)");
+    s.BindText(1, version);
+    s.Step();
+}
+
+// --- The merge ------------------------------------------------------------------------------
+
+std::optional<std::vector<long long>> DateNumbers(const std::string &text) {
+    std::vector<long long> numbers;
+    std::string digits;
+    for (const char ch : text + "-") {
+        if (std::isdigit(static_cast<unsigned char>(ch))) {
+            digits += ch;
+        } else if (ch == '-' || ch == '.' || ch == '/') {
+            if (digits.empty() || digits.size() > 9)
+                return std::nullopt;
+            numbers.push_back(std::stoll(digits));
+            digits.clear();
+        } else {
+            return std::nullopt;
+        }
+    }
+    return numbers;
+}
+
+// The factor of a shipped unit against the copy's base unit of that category, carried over
+// through a unit of the same name in both (the shipped base unit first); nothing when they
+// share none with a usable factor.
+std::optional<double> CarriedFactor(const ShippedCategory &shipped, const ShippedUnit &unit,
+                                    const std::map<std::string, CopyUnit> &copyUnits) {
+    std::vector<const ShippedUnit *> anchors;
+    for (const ShippedUnit &u : shipped.Units)
+        if (u.IsBase)
+            anchors.push_back(&u);
+    for (const ShippedUnit &u : shipped.Units)
+        if (!u.IsBase)
+            anchors.push_back(&u);
+    for (const ShippedUnit *anchor : anchors) {
+        const auto found = copyUnits.find(anchor->Name);
+        if (found != copyUnits.end() && anchor->Factor != 0 && found->second.Factor != 0)
+            return unit.Factor / anchor->Factor * found->second.Factor;
+    }
+    return std::nullopt;
+}
+
+class Merger {
+public:
+    Merger(Connection &copy, Connection &shipped)
+        : copy_(copy), shipped_(shipped), hasAliases_(TableExists(shipped, "DWBM")) {}
+
+    MergeResult Run() {
+        offered_ = SelectOffered(copy_);
+        copyCategories_ = SelectCopyCategories(copy_);
+        for (const ShippedCategory &category : SelectShippedCatalogue(shipped_))
+            MergeCategory(category);
+        result_.merged = true;
+        return result_;
+    }
+
+private:
+    void MergeCategory(const ShippedCategory &category) {
+        const Names categoryNames{category.Name, std::string()};
+        auto target = copyCategories_.find(category.Name);
+        const bool isNew = target == copyCategories_.end() && !offered_.count(categoryNames);
+        if (target == copyCategories_.end() && !isNew)
+            return; // the user removed or renamed it: its units stay away too
+        if (isNew) {
+            target =
+                copyCategories_.emplace(category.Name, InsertCopyCategory(copy_, category.Name))
+                    .first;
+            ++result_.categoriesAdded;
+        }
+        Record(categoryNames);
+        const int categoryId = target->second;
+        std::map<std::string, CopyUnit> copyUnits = SelectCopyUnits(copy_, categoryId);
+        // A new category receives the shipped base unit first, whatever its place.
+        std::vector<const ShippedUnit *> order;
+        for (const ShippedUnit &u : category.Units)
+            if (u.IsBase && isNew)
+                order.push_back(&u);
+        for (const ShippedUnit &u : category.Units)
+            if (!(u.IsBase && isNew))
+                order.push_back(&u);
+        for (const ShippedUnit *unit : order)
+            MergeUnit(category, *unit, categoryId, isNew, copyUnits);
+    }
+
+    void MergeUnit(const ShippedCategory &category, const ShippedUnit &unit, int categoryId,
+                   bool isNewCategory, std::map<std::string, CopyUnit> &copyUnits) {
+        const Names names{category.Name, unit.Name};
+        if (offered_.count(names))
+            return;
+        if (copyUnits.count(unit.Name)) {
+            Record(names); // the user made one of that name: theirs stays
+            return;
+        }
+        const bool isBase = isNewCategory && unit.IsBase && BaseOf(copyUnits) == nullptr;
+        std::optional<double> factor =
+            isBase ? std::optional<double>(1.0) : CarriedFactor(category, unit, copyUnits);
+        if (!factor)
+            return;
+        const CopyUnit *base = BaseOf(copyUnits);
+        const int reference = isBase ? 0 : base ? base->Id : AnyId(copyUnits);
+        const int id = InsertCopyUnit(copy_, unit.Name, categoryId, *factor, isBase, reference);
+        copyUnits.emplace(unit.Name, CopyUnit{id, *factor, isBase});
+        CopyAliases(unit.Id, id);
+        Record(names);
+        ++result_.unitsAdded;
+    }
+
+    static const CopyUnit *BaseOf(const std::map<std::string, CopyUnit> &units) {
+        for (const auto &[name, unit] : units)
+            if (unit.IsBase)
+                return &unit;
+        return nullptr;
+    }
+
+    static int AnyId(const std::map<std::string, CopyUnit> &units) {
+        int id = units.begin()->second.Id;
+        for (const auto &[name, unit] : units)
+            id = std::min(id, unit.Id);
+        return id;
+    }
+
+    void CopyAliases(int shippedId, int copyId) {
+        if (!hasAliases_)
+            return;
+        const std::vector<std::string> aliases = SelectShippedAliases(shipped_, shippedId);
+        if (aliases.empty())
+            return;
+        if (!TableExists(copy_, "DWBM"))
+            CreateAliasTable(copy_);
+        for (const std::string &alias : aliases)
+            InsertAlias(copy_, copyId, alias);
+    }
+
+    void Record(const Names &names) {
+        if (offered_.insert(names).second)
+            InsertOffered(copy_, names);
+    }
+
+    Connection &copy_;
+    Connection &shipped_;
+    bool hasAliases_;
+    std::set<Names> offered_;
+    std::map<std::string, int> copyCategories_;
+    MergeResult result_;
+};
+
+} // namespace
+
+bool IsNewerDataVersion(const std::optional<std::string> &shipped,
+                        const std::optional<std::string> &copy) {
+    if (!shipped)
+        return false;
+    if (!copy)
+        return true;
+    const auto a = DateNumbers(*shipped), b = DateNumbers(*copy);
+    if (a && b)
+        return *a > *b;
+    return *shipped != *copy;
+}
+
+MergeResult MergeShipped(Connection &copy, Connection &shipped) {
+    const std::optional<std::string> shippedVersion = SelectVersion(shipped);
+    copy.Execute("BEGIN IMMEDIATE");
+    try {
+        if (!TableExists(copy, "GXJL")) {
+            CreateOfferedTable(copy);
+            RecordCopyNamesAsOffered(copy);
+        }
+        MergeResult result;
+        if (IsNewerDataVersion(shippedVersion, SelectVersion(copy))) {
+            result = Merger(copy, shipped).Run();
+            SetCopyVersion(copy, *shippedVersion);
+        }
+        copy.Execute("COMMIT");
+        return result;
+    } catch (...) {
+        try {
+            copy.Execute("ROLLBACK");
+        } catch (const EDBEngineError &) {
+            // The engine rolls back by itself when the transaction is already gone.
+        }
+        throw;
+    }
+}
+
+} // namespace metrivo::db

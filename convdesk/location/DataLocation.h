@@ -1,0 +1,95 @@
+#pragma once
+// Where ConvDesk's files live. Two layouts, told apart by what lies beside the program:
+//
+//   portable   data/Units.db, HELP.TXT and Tools/ beside the executable (the staged build
+//              tree, a folder copied anywhere). The program works on data/Units.db and
+//              writes syscfg.ini and Error.log beside itself, as long as it may write
+//              there.
+//   installed  the executable in bin/ with no data/ beside it, and the shipped files in
+//              ../share/metrivo/ (Units.db, HELP.TXT); the tools beside it in bin/.
+//
+// Whenever the program's files may not be written (always in the installed layout), each
+// user works on a copy of the shipped database in the user's data folder, made on the
+// first start; syscfg.ini goes to the user's configuration folder and Error.log to the
+// user's data folder. The shipped database is then only ever read.
+
+#include <QString>
+
+#include <string>
+
+namespace metrivo::db {
+class Connection;
+}
+
+namespace metrivo::location {
+
+// The presence test's message, when no database can be found anywhere.
+inline constexpr const char *kDataMissingText = "数据文件丢失,系统不能被正常启动,请重新安装本软件!";
+
+enum class Layout { Portable, Installed };
+
+struct DataFiles {
+    Layout layout = Layout::Portable;
+    bool perUser = false;    // working on the user's own copy of the shipped database
+    QString programDir;      // the executable's folder
+    QString shippedDatabase; // delivered with the program; only read when perUser
+    QString database;        // the database the program opens and writes
+    QString settingsFile;    // syscfg.ini
+    QString errorLog;        // Error.log
+    QString helpFile;        // HELP.TXT
+    QString toolsDir;        // the folder of TempTool and MoneyCaps
+};
+
+// The files for the program in programDir (ProgramDir() when empty). Looks at the file
+// system only; creates nothing.
+DataFiles Locate(const QString &programDir = QString());
+
+// The user's own folders for Metrivo (QStandardPaths' AppDataLocation and
+// AppConfigLocation of an application named "metrivo"), whatever the running program is
+// called, so that ConvDesk and the command-line program share them.
+QString UserDataFolder();
+QString UserConfigFolder();
+
+// What keeps a database file from being used.
+enum class Problem {
+    None,
+    Missing,         // no database anywhere: the presence test's message
+    Folder,          // a folder in the file's place
+    Empty,           // 0 bytes
+    Truncated,       // not a whole number of pages
+    Plaintext,       // an unencrypted SQLite database
+    NotDecryptable,  // encrypted otherwise, or random bytes
+    Damaged,         // pages that cannot be read
+    NotUnitDatabase, // a database without the tables LB and DW
+    Unreadable,      // no permission, or the folder cannot be reached
+    CopyFailed,      // the user's copy could not be made
+};
+
+struct Diagnosis {
+    Problem problem = Problem::None;
+    QString file;          // the file the problem is with
+    bool userCopy = false; // the file is the user's own copy
+    QString detail;        // for CopyFailed: the reason
+};
+
+// Tests a database file without opening it as a database: Missing, Folder, Empty,
+// Truncated, Plaintext, Unreadable, or None when it may be opened.
+Problem InspectDatabaseFile(const QString &file);
+
+// Classifies the engine's message of a failed open of file.
+Problem ClassifyOpenFailure(const QString &file, const std::string &engineMessage);
+
+// Makes the user's copy when it is needed and missing, then inspects the database the
+// program will open. Never writes to the shipped database or to a database it finds
+// unusable. Returns the diagnosis of the first problem, or Problem::None.
+Diagnosis PrepareDatabase(const DataFiles &files);
+
+// The Chinese message for a diagnosis: what is wrong with which file, and what to do.
+QString ProblemText(const Diagnosis &diagnosis);
+
+// Brings the user's copy (open in copy) up to the shipped database when that carries a
+// newer data version (see db::MergeShipped). Does nothing unless files.perUser. Returns an
+// empty text, or the engine's message of a failure; the copy is then left as it was.
+std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy);
+
+} // namespace metrivo::location
