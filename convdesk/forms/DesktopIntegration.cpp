@@ -56,21 +56,24 @@ void WriteShortcut(const QString &program) {
     CheckCom(hr, "Metrivo.lnk");
 }
 #else
+// The escapes every string value of a desktop entry gets; a line break left as it is would
+// end the value and start a key of the attacker's choosing.
+QString DesktopStringValue(QString value) {
+    return value.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
+        .replace(QStringLiteral("\n"), QStringLiteral("\\n"))
+        .replace(QStringLiteral("\t"), QStringLiteral("\\t"))
+        .replace(QStringLiteral("\r"), QStringLiteral("\\r"));
+}
+
 // A value of a desktop entry's Exec key: the program quoted, with the characters the
-// format reserves escaped, then the string escapes every value gets.
+// format reserves inside quotes escaped and % doubled, then the string escapes.
 QString DesktopExecValue(const QString &program) {
     QString quoted = program;
     for (const QString &ch :
          {QStringLiteral("\\"), QStringLiteral("\""), QStringLiteral("`"), QStringLiteral("$")})
         quoted.replace(ch, QStringLiteral("\\") + ch);
-    quoted = QStringLiteral("\"") + quoted + QStringLiteral("\"");
     quoted.replace(QStringLiteral("%"), QStringLiteral("%%"));
-    return quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
-}
-
-QString DesktopStringValue(QString value) {
-    return value.replace(QStringLiteral("\\"), QStringLiteral("\\\\"))
-        .replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+    return DesktopStringValue(QStringLiteral("\"") + quoted + QStringLiteral("\""));
 }
 
 [[noreturn]] void ThrowNotWritten(const QString &path, const QString &reason) {
@@ -79,20 +82,38 @@ QString DesktopStringValue(QString value) {
                         .toStdString());
 }
 
+// The icon of the entry: the installed theme icon, or the picture beside a portable program.
+QString IconValue() {
+    const location::DataFiles files = location::Locate();
+    if (files.layout == location::Layout::Installed)
+        return QString::fromLatin1(kDesktopIconName);
+    return DesktopStringValue(QDir(files.programDir).filePath(QStringLiteral("ConvDesk.png")));
+}
+
 void WriteShortcut(const QString &program) {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     const QString path = desktop + QStringLiteral("/Metrivo.desktop");
+    if (!QDir().mkpath(desktop))
+        ThrowNotWritten(path, QStringLiteral("不能建立桌面文件夹"));
+    // A link in the entry's place is replaced by a file of our own; its target is left
+    // alone (QSaveFile would write through the link).
+    if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+        ThrowNotWritten(path, QStringLiteral("不能删除同名的链接"));
     QSaveFile file(path);
-    if (!QDir().mkpath(desktop) || !file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly))
         ThrowNotWritten(path, file.errorString());
     const QString entry = QStringLiteral("[Desktop Entry]\n"
                                          "Type=Application\n"
                                          "Version=1.0\n"
                                          "Name=Metrivo\n"
-                                         "Exec=%1\n"
-                                         "Path=%2\n"
+                                         "Name[zh_CN]=Metrivo 单位换算\n"
+                                         "Comment=Unit-conversion handbook\n"
+                                         "Comment[zh_CN]=常用计量单位的换算手册\n"
+                                         "Icon=%1\n"
+                                         "Exec=%2\n"
+                                         "Path=%3\n"
                                          "Terminal=false\n")
-                              .arg(DesktopExecValue(program),
+                              .arg(IconValue(), DesktopExecValue(program),
                                    DesktopStringValue(QCoreApplication::applicationDirPath()));
     file.write(entry.toUtf8());
     if (!file.commit())

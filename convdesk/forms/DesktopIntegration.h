@@ -6,8 +6,13 @@
 
 namespace metrivo::desktop {
 
+// The icon name of ConvDesk in the desktop's icon theme (and its desktop entry's name).
+inline constexpr const char *kDesktopIconName = "cn.metrivo.ConvDesk";
+
 // Writes the desktop shortcut to the running program ("Metrivo.lnk" on Windows, a
-// freedesktop "Metrivo.desktop" entry elsewhere), replacing an older one.
+// freedesktop "Metrivo.desktop" entry elsewhere), replacing an older one. Every character
+// the entry format reserves in the program's path is escaped, and a symbolic link in the
+// entry's place is replaced, never written through.
 // Throws metrivo::Exception (EOleException on Windows) when it cannot be written.
 void CreateDesktopShortcut();
 
