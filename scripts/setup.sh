@@ -23,6 +23,11 @@ packages=(
     libgmp-dev
     libmpfr-dev
     hyperfine
+    desktop-file-utils
+    appstream
+    libglib2.0-bin
+    dpkg-dev
+    file
 )
 
 missing=()

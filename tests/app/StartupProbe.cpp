@@ -7,6 +7,8 @@
 //   SPLASH <tab> LoadDate in syscfg.ini <tab> data module "none" or "created"
 //   SPLASH-CLOSED <tab> ticks
 //   MAIN                             the main window is shown; the loop is then ended
+//   SWITCHED <tab> category          with the argument "switch": the second category was
+//                                    picked as a user would, then the window was closed
 //   EXIT <tab> code
 
 #include "ProgramFiles.h"
@@ -18,6 +20,7 @@
 #include "UntMain.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTimer>
@@ -33,6 +36,16 @@ void Report(const QStringList &fields) {
     std::fflush(stdout);
 }
 
+// Picks the second category in the box, as a click would, then closes the window.
+void SwitchAndClose(TFrmMain *main) {
+    auto *box = main->findChild<QComboBox *>(QStringLiteral("FlatComboBoxLb"));
+    box->setCurrentIndex(1);
+    emit box->activated(1);
+    Report({QStringLiteral("SWITCHED"), box->currentText()});
+    main->close();
+    QCoreApplication::quit();
+}
+
 class Observer : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -42,9 +55,12 @@ public:
                 Report({QStringLiteral("SPLASH"),
                         ini.value(QStringLiteral("Last/LoadDate")).toString(),
                         metrivo::db::DMMain ? QStringLiteral("created") : QStringLiteral("none")});
-            } else if (qobject_cast<TFrmMain *>(watched)) {
+            } else if (auto *main = qobject_cast<TFrmMain *>(watched)) {
                 Report({QStringLiteral("MAIN")});
-                QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                if (QCoreApplication::arguments().contains(QStringLiteral("switch")))
+                    QTimer::singleShot(0, main, [main] { SwitchAndClose(main); });
+                else
+                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             }
         } else if (event->type() == QEvent::Hide) {
             if (auto *splash = qobject_cast<TFrmFlash *>(watched))

@@ -1,0 +1,256 @@
+// The installed tree as Linux installs it: root's files under a prefix, ConvDesk started by
+// an ordinary user who may write none of them; and the Debian package made from the build.
+
+#include "SqlCipher.h"
+#include "TestSupport.h"
+#include "UntDM.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include <pwd.h>
+#include <unistd.h>
+
+using namespace metrivo;
+
+namespace {
+
+const QString kBuildDir = QStringLiteral(METRIVO_BUILD_DIR);
+
+struct ProcessRun {
+    bool finished = false;
+    int exitCode = -1;
+    QString output;
+};
+
+ProcessRun RunProcess(const QString &program, const QStringList &args, int timeoutMs,
+                      const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, args);
+    ProcessRun run;
+    run.finished = process.waitForFinished(timeoutMs);
+    if (!run.finished) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAll());
+    return run;
+}
+
+// Every file below dir with its bytes, to show that nothing was written there.
+std::map<QString, QByteArray> Snapshot(const QString &dir) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        f.open(QIODevice::ReadOnly);
+        files[it.filePath()] = f.readAll();
+    }
+    return files;
+}
+
+// An ordinary user with a home of its own in a temporary folder, and a way to run a program
+// as that user. Skips the test when the tests do not run as root or there is no such user.
+class OrdinaryUser : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    QString home;
+    uid_t uid = 0;
+    gid_t gid = 0;
+
+    void SetUp() override {
+        if (geteuid() != 0)
+            GTEST_SKIP() << "needs root: the installed tree must belong to root and ConvDesk "
+                            "must run as another user";
+        const passwd *user = getpwnam("nobody");
+        if (!user)
+            GTEST_SKIP() << "no second user: the user 'nobody' does not exist here";
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "setpriv (util-linux) is not installed";
+        uid = user->pw_uid;
+        gid = user->pw_gid;
+        // The user may pass through the temporary folder but write only its home.
+        QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                              QFile::ReadOther | QFile::ExeOther |
+                                              QFile::ReadGroup | QFile::ExeGroup);
+        home = tmp.path() + QStringLiteral("/home");
+        ASSERT_TRUE(QDir().mkpath(home));
+        ASSERT_EQ(chown(home.toLocal8Bit().constData(), uid, gid), 0);
+    }
+
+    QString DataFolder() const { return home + QStringLiteral("/.local/share/metrivo"); }
+    QString ConfigFolder() const { return home + QStringLiteral("/.config/metrivo"); }
+
+    QStringList AsUser(const QString &program, const QStringList &args) const {
+        return QStringList{QStringLiteral("--reuid=%1").arg(uid),
+                           QStringLiteral("--regid=%1").arg(gid), QStringLiteral("--clear-groups"),
+                           QStringLiteral("--"), program} +
+               args;
+    }
+
+    QProcessEnvironment UserEnvironment() const {
+        QProcessEnvironment env;
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        env.insert(QStringLiteral("HOME"), home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        return env;
+    }
+
+    // The start-up probe (ConvDesk's start-up with its boxes answered) placed into
+    // programDir as root, run as the user: it picks the second category and closes.
+    static QString PlaceProbeIn(const QString &programDir) {
+        const QString probe = programDir + QStringLiteral("/ConvDeskProbe");
+        QFile::remove(probe);
+        EXPECT_TRUE(QFile::copy(QStringLiteral(METRIVO_STARTUP_PROBE), probe));
+        return probe;
+    }
+    ProcessRun StartProbe(const QString &probe) const {
+        return RunProcess(QStringLiteral("setpriv"), AsUser(probe, {QStringLiteral("switch")}),
+                          30000, UserEnvironment());
+    }
+
+    // A category switch and the close reached the user's own files.
+    void ExpectSwitchKept(const ProcessRun &run) const {
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(QStringLiteral("MODAL"))) << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(QStringLiteral("BOX"))) << run.output.toStdString();
+        const qsizetype at = run.output.indexOf(QStringLiteral("SWITCHED\t"));
+        ASSERT_GE(at, 0) << run.output.toStdString();
+        const QString category = run.output.mid(at + 9).section(QLatin1Char('\n'), 0, 0).trimmed();
+        const QSettings ini(ConfigFolder() + QStringLiteral("/syscfg.ini"), QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("Last/LbName")).toString(), category);
+        EXPECT_EQ(ini.value(QStringLiteral("Last/LoadDate")).toString(),
+                  QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+        db::Connection copy(DataFolder().toStdString() + "/Units.db", db::TablePassword(),
+                            db::Connection::Mode::ReadOnly);
+        db::Statement pair(copy, "select DW1 from LB where LBMC = ?");
+        pair.BindText(1, category.toStdString());
+        ASSERT_TRUE(pair.Step());
+        EXPECT_FALSE(pair.ColumnText(0).empty()); // saved when the window closed
+    }
+};
+
+TEST_F(OrdinaryUser, WorksFromTheInstalledTreeAndWritesOnlyInTheUsersFolders) {
+    const QString prefix = tmp.path() + QStringLiteral("/prefix");
+    const ProcessRun install = RunProcess(
+        QStringLiteral("cmake"),
+        {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), prefix}, 120000);
+    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    const QString bin = prefix + QStringLiteral("/bin");
+    const QString probe = PlaceProbeIn(bin);
+    const auto before = Snapshot(prefix);
+    ExpectSwitchKept(StartProbe(probe));
+    EXPECT_TRUE(QFileInfo(DataFolder() + QStringLiteral("/Units.db")).isFile());
+
+    // The installed ConvDesk itself, started on a new day: it gets past the splash and
+    // stays up, with nothing to log.
+    QFile::remove(ConfigFolder() + QStringLiteral("/syscfg.ini"));
+    QProcess convDesk;
+    convDesk.setProcessEnvironment(UserEnvironment());
+    convDesk.start(QStringLiteral("setpriv"), AsUser(bin + QStringLiteral("/ConvDesk"), {}));
+    ASSERT_TRUE(convDesk.waitForStarted());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return QFile::exists(ConfigFolder() + QStringLiteral("/syscfg.ini")); }, 15000));
+    QTest::qWait(4000); // the splash
+    EXPECT_EQ(convDesk.state(), QProcess::Running) << convDesk.readAll().toStdString();
+    convDesk.kill();
+    convDesk.waitForFinished();
+    EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("/Error.log")));
+
+    EXPECT_EQ(Snapshot(prefix), before); // root's files: not a byte written, nothing added
+}
+
+// A portable folder the user may not write (unpacked by root): the user works on a copy.
+TEST_F(OrdinaryUser, APortableFolderTheUserMayNotWriteGivesTheUserACopy) {
+    const QString folder = tmp.path() + QStringLiteral("/portable");
+    ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/data")));
+    ASSERT_TRUE(QFile::copy(
+        QString::fromStdString(db::TDMMain::DatabaseFile(test::StageDir() / "data").string()),
+        folder + QStringLiteral("/data/Units.db")));
+    const QString probe = PlaceProbeIn(folder);
+    const auto before = Snapshot(folder);
+    ExpectSwitchKept(StartProbe(probe));
+    EXPECT_EQ(Snapshot(folder), before);
+}
+
+TEST(DebianPackage, HoldsTheInstalledTreeWithItsDependencies) {
+    for (const char *tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+    QTemporaryDir out;
+    const ProcessRun pack =
+        RunProcess(QStringLiteral("cpack"),
+                   {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+                    QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake")},
+                   120000);
+    ASSERT_EQ(pack.exitCode, 0) << pack.output.toStdString();
+    const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")});
+    ASSERT_EQ(debs.size(), 1);
+    const QString deb = out.path() + QLatin1Char('/') + debs.front();
+
+    const QString contents =
+        RunProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, 30000).output;
+    for (const char *path : {"./usr/bin/ConvDesk", "./usr/bin/TempTool", "./usr/bin/MoneyCaps",
+                             "./usr/share/metrivo/Units.db", "./usr/share/metrivo/HELP.TXT",
+                             "./usr/share/applications/cn.metrivo.ConvDesk.desktop",
+                             "./usr/share/applications/cn.metrivo.TempTool.desktop",
+                             "./usr/share/applications/cn.metrivo.MoneyCaps.desktop",
+                             "./usr/share/icons/hicolor/48x48/apps/cn.metrivo.ConvDesk.png",
+                             "./usr/share/icons/hicolor/scalable/apps/cn.metrivo.ConvDesk.svg",
+                             "./usr/share/metainfo/cn.metrivo.ConvDesk.metainfo.xml"})
+        EXPECT_TRUE(contents.contains(QLatin1String(path) + QLatin1Char('\n'))) << path;
+    EXPECT_FALSE(contents.contains(QStringLiteral("Tools/")));
+    EXPECT_FALSE(contents.contains(QStringLiteral("/data/")));
+
+    const QString depends =
+        RunProcess(QStringLiteral("dpkg-deb"),
+                   {QStringLiteral("-f"), deb, QStringLiteral("Depends")}, 30000)
+            .output;
+    for (const char *package : {"libqt6widgets6", "libsqlcipher0", "qt6-qpa-plugins"})
+        EXPECT_TRUE(depends.contains(QLatin1String(package))) << depends.toStdString();
+}
+
+TEST(InstalledMetadata, DesktopEntriesAndAppStreamAreValid) {
+    const QString source = QStringLiteral(METRIVO_SOURCE_DIR "/packaging");
+    const QStringList entries = QDir(source).entryList({QStringLiteral("*.desktop")});
+    const QStringList metainfo = QDir(source).entryList({QStringLiteral("*.metainfo.xml")});
+    EXPECT_EQ(entries.size(), 3);
+    EXPECT_EQ(metainfo.size(), 3);
+    if (!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()) {
+        for (const QString &entry : entries) {
+            const ProcessRun run = RunProcess(QStringLiteral("desktop-file-validate"),
+                                              {source + QLatin1Char('/') + entry}, 30000);
+            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+            EXPECT_TRUE(run.output.isEmpty()) << run.output.toStdString();
+        }
+    }
+    if (!QStandardPaths::findExecutable(QStringLiteral("appstreamcli")).isEmpty()) {
+        for (const QString &file : metainfo) {
+            const ProcessRun run =
+                RunProcess(QStringLiteral("appstreamcli"),
+                           {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                            source + QLatin1Char('/') + file},
+                           30000);
+            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        }
+    }
+}
+
+} // namespace
