@@ -11,6 +11,7 @@
 #include "Statements.h"
 #include "TApplication.h"
 #include "TypedText.h"
+#include "UntAbout.h"
 #include "UntSetDw.h"
 #include "UntSetFl.h"
 #include "UntDwJs.h"
@@ -93,9 +94,7 @@ TFrmMain::TFrmMain(QWidget *parent)
     connect(ui->EditPaste1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditPaste1Execute));
     connect(ui->EditSelectAll1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditSelectAll1Execute));
 
-    // The About window is not part of this build yet.
-    for (QAction *action : {ui->About})
-        action->setEnabled(false);
+    connect(ui->About, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::AboutExecute));
 
     CentreOnScreen(this);
     FormCreate();
@@ -339,6 +338,11 @@ bool TFrmMain::SwitchToCategory(const QString &name) {
     CurrentLbId = FlatComboBoxLb->currentData().toInt();
     LoadUnits(CurrentLbId);
     return true;
+}
+
+void TFrmMain::AboutExecute() {
+    TFrmAbout about(this);
+    about.exec();
 }
 
 void TFrmMain::JsqExecute() { metrivo::desktop::StartCalculator(); }

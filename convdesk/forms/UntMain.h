@@ -41,6 +41,7 @@ public slots:
     void JgqkExecute();
     void DwjsExecute();
     void LbjsExecute();
+    void AboutExecute();
     void JsqExecute();
     void WDExecute();
     void JedxExecute();

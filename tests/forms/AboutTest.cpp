@@ -1,0 +1,151 @@
+// The About window and its picture window, offscreen on a real unit database.
+
+#include "ProgramDir.h"
+#include "Statements.h"
+#include "TApplication.h"
+#include "TestSupport.h"
+#include "UntAbout.h"
+#include "UntFont.h"
+#include "UntMain.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QUrlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace metrivo;
+
+namespace {
+
+class AboutTest : public ::testing::Test {
+protected:
+    test::EmptyDataDir dir;
+    std::unique_ptr<db::TDMMain> dm;
+
+    void SetUp() override {
+        SetProgramDir(QString::fromStdString(dir.Root().string()));
+        dm = std::make_unique<db::TDMMain>(dir.DataDir());
+        db::DMMain = dm.get();
+    }
+    void TearDown() override {
+        db::DMMain = nullptr;
+        SetProgramDir({});
+    }
+};
+
+QColor FontColour(const QLabel *label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+void SendMouse(QWidget *widget, QEvent::Type type, QPoint at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons =
+        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(AboutTest, CaptionsAndTheDataVersionWithAndWithoutItsRow) {
+    {
+        TFrmAbout about;
+        EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Metrivo V1.2"));
+        EXPECT_TRUE(about.Label1->text().endsWith(QStringLiteral(" V1.2")));
+        EXPECT_EQ(about.Label1->text().size(), 6); // the emblem character, a blank, V1.2
+        EXPECT_EQ(about.LabelData->text(), QStringLiteral("数据版本: 2010-12-09"));
+        EXPECT_TRUE(about.FlatMemo1->toPlainText().startsWith(QStringLiteral("-----V 1.2-----")));
+    }
+    db::WriteDataVersion(*dm, "2026-12-14");
+    TFrmAbout about;
+    EXPECT_EQ(about.LabelData->text(), QStringLiteral("数据版本: 2026-12-14"));
+}
+
+TEST_F(AboutTest, LinkColoursFollowThePointer) {
+    TFrmAbout about;
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    const QColor navy(0, 0, 0x80), red(0xFF, 0, 0), blue(0, 0, 0xFF);
+    EXPECT_EQ(FontColour(about.Label3), navy);
+    EXPECT_EQ(FontColour(about.Label4), navy);
+
+    test::UrlRecorder web(QStringLiteral("https"));
+    SendMouse(about.Label3, QEvent::MouseButtonPress, {2, 2});
+    EXPECT_EQ(FontColour(about.Label3), red);
+    EXPECT_EQ(FontColour(about.Label4), navy);
+    SendMouse(about.Label3, QEvent::MouseButtonRelease, {2, 2});
+    EXPECT_EQ(FontColour(about.Label3), blue);
+    SendMouse(about.Label4, QEvent::MouseMove, {2, 2});
+    EXPECT_EQ(FontColour(about.Label4), blue);
+
+    // Over the picture: nothing changes; over the window's own background: both links.
+    SendMouse(&about, QEvent::MouseMove,
+              about.Image1->geometry().center() + about.Image1->parentWidget()->pos());
+    EXPECT_EQ(FontColour(about.Label3), blue);
+    const QPoint background(1, 1);
+    ASSERT_EQ(about.childAt(background), nullptr);
+    SendMouse(&about, QEvent::MouseMove, background);
+    const QColor caption = about.palette().color(QPalette::Active, QPalette::Highlight);
+    EXPECT_EQ(FontColour(about.Label3), caption);
+    EXPECT_EQ(FontColour(about.Label4), caption);
+    EXPECT_EQ(web.opened, QList<QUrl>{QUrl(about.Label3->text())});
+}
+
+TEST_F(AboutTest, TheLinksOpenThePageAndANewMessage) {
+    TFrmAbout about;
+    test::UrlRecorder web(QStringLiteral("https"));
+    test::UrlRecorder mail(QStringLiteral("mailto"));
+    about.Label3Click();
+    about.Label4Click();
+    ASSERT_EQ(web.opened.size(), 1);
+    EXPECT_EQ(web.opened[0], QUrl(QStringLiteral("https://metrivo.cn/")));
+    ASSERT_EQ(mail.opened.size(), 1);
+    EXPECT_EQ(mail.opened[0].path(), TFrmAbout::EmailAddress());
+    EXPECT_TRUE(about.Label4->text().endsWith(TFrmAbout::EmailAddress()));
+    EXPECT_EQ(
+        QUrlQuery(mail.opened[0]).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+        TFrmAbout::EmailSubject());
+}
+
+TEST_F(AboutTest, TheEmblemOpensThePictureWindowAndAClickOnItsPictureClosesIt) {
+    TFrmAbout about;
+    about.show();
+    QString shownTitle;
+    bool closedByClick = false;
+    test::AnswerNextModal([&](QWidget *modal) {
+        auto *picture = qobject_cast<TFrmFont *>(modal);
+        if (!picture) {
+            modal->close();
+            return;
+        }
+        shownTitle = picture->windowTitle();
+        SendMouse(picture->Image1, QEvent::MouseButtonPress, {20, 20});
+        SendMouse(picture->Image1, QEvent::MouseButtonRelease, {20, 20});
+        closedByClick = !picture->isVisible();
+    });
+    about.FlatSpeedButton1->click();
+    EXPECT_EQ(shownTitle, QStringLiteral("壬午年庆"));
+    EXPECT_TRUE(closedByClick);
+    EXPECT_TRUE(about.isVisible()); // back to the About window
+}
+
+TEST_F(AboutTest, TheMainWindowsAboutCommandShowsItModally) {
+    TFrmMain main;
+    ASSERT_TRUE(main.findChild<QAction *>(QStringLiteral("About"))->isEnabled());
+    QString seen;
+    test::AnswerNextModal([&](QWidget *modal) {
+        seen = modal->windowTitle();
+        if (auto *about = qobject_cast<TFrmAbout *>(modal))
+            about->FlatButton1->click();
+        else
+            modal->close();
+    });
+    main.findChild<QAction *>(QStringLiteral("About"))->trigger();
+    EXPECT_EQ(seen, QStringLiteral("关于 Metrivo V1.2"));
+}
+
+} // namespace
