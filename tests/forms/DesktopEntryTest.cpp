@@ -17,24 +17,18 @@ using namespace metrivo;
 
 namespace {
 
-// HOME pointed at a temporary folder for the lifetime of the object.
+// HOME pointed at a temporary folder, with a desktop folder in it, for the lifetime of the
+// object.
 class TemporaryHome {
 public:
-    TemporaryHome() : home_(qgetenv("HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("HOME", dir_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (dir_.path() + QStringLiteral("/.config")).toUtf8());
-        QDir(dir_.path()).mkpath(QStringLiteral("Desktop"));
-    }
-    ~TemporaryHome() {
-        qputenv("HOME", home_);
-        qputenv("XDG_CONFIG_HOME", config_);
-    }
+    TemporaryHome() { QDir(dir_.path()).mkpath(QStringLiteral("Desktop")); }
     QString Path() const { return dir_.path(); }
     QString Entry() const { return dir_.path() + QStringLiteral("/Desktop/Metrivo.desktop"); }
 
 private:
     QTemporaryDir dir_;
-    QByteArray home_, config_;
+    test::ScopedEnv env_{{"HOME", dir_.path().toUtf8()},
+                         {"XDG_CONFIG_HOME", (dir_.path() + QStringLiteral("/.config")).toUtf8()}};
 };
 
 QByteArray ReadAll(const QString &file) {
@@ -97,16 +91,11 @@ TEST(DesktopEntry, LaunchesExactlyTheProgramsPathWhateverItsFolderHolds) {
     ASSERT_TRUE(QFile::copy(stage + QStringLiteral("/data/Units.db"),
                             folder + QStringLiteral("/data/Units.db")));
 
-    QProcess convDesk;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    convDesk.setProcessEnvironment(env);
-    convDesk.start(program, {QStringLiteral("/add")});
-    ASSERT_TRUE(convDesk.waitForStarted());
-    const bool written = QTest::qWaitFor([&] { return QFile::exists(home.Entry()); }, 15000);
-    convDesk.kill();
-    convDesk.waitForFinished();
-    ASSERT_TRUE(written);
+    {
+        test::OffscreenProgram convDesk(program, {QStringLiteral("/add")});
+        ASSERT_TRUE(convDesk.Started());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(home.Entry()); }, 15000));
+    }
 
     const QByteArray entry = ReadAll(home.Entry());
     // One Exec key only, and no line the folder's name could have started.
@@ -128,6 +117,7 @@ TEST(DesktopEntry, LaunchesExactlyTheProgramsPathWhateverItsFolderHolds) {
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess launcher;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("MARK"), mark);
     launcher.setProcessEnvironment(env);
     launcher.start(QStringLiteral("gio"), {QStringLiteral("launch"), home.Entry()});

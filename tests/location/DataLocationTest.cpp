@@ -1,6 +1,7 @@
 // Which layout a program folder is, and where its files then live.
 
 #include "DataLocation.h"
+#include "TestSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,22 +13,16 @@ using namespace metrivo::location;
 
 namespace {
 
-// Points the user's folders into a temporary home for the lifetime of the object.
+// The user's folders pointed into a temporary home for the lifetime of the object.
 class TemporaryHome {
 public:
-    TemporaryHome() : data_(qgetenv("XDG_DATA_HOME")), config_(qgetenv("XDG_CONFIG_HOME")) {
-        qputenv("XDG_DATA_HOME", (home_.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/config")).toUtf8());
-    }
-    ~TemporaryHome() {
-        qputenv("XDG_DATA_HOME", data_);
-        qputenv("XDG_CONFIG_HOME", config_);
-    }
     QString Path() const { return home_.path(); }
 
 private:
     QTemporaryDir home_;
-    QByteArray data_, config_;
+    metrivo::test::ScopedEnv env_{
+        {"XDG_DATA_HOME", (home_.path() + QStringLiteral("/data")).toUtf8()},
+        {"XDG_CONFIG_HOME", (home_.path() + QStringLiteral("/config")).toUtf8()}};
 };
 
 TEST(Locate, TellsTheLayoutsApartByWhatLiesBesideTheProgram) {
