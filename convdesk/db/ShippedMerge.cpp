@@ -155,11 +155,14 @@ int InsertCopyUnit(Connection &c, const std::string &name, int categoryId, doubl
     return id;
 }
 
-void CreateAliasTable(Connection &c) {
-    c.Execute("CREATE TABLE DWBM (DWID INTEGER NOT NULL, BM TEXT NOT NULL)");
+// As the catalogue build makes it, for a copy older than the alias table.
+void CreateCopyAliasTable(Connection &c) {
+    c.Execute("CREATE TABLE IF NOT EXISTS DWBM (DWID INTEGER NOT NULL, BM TEXT NOT NULL)");
+    c.Execute("CREATE INDEX IF NOT EXISTS DWBM_BM ON DWBM (BM)");
+    c.Execute("CREATE INDEX IF NOT EXISTS DWBM_DWID ON DWBM (DWID)");
 }
 
-void InsertAlias(Connection &c, int unitId, const std::string &alias) {
+void InsertCopyAlias(Connection &c, int unitId, const std::string &alias) {
     Statement s(c, "insert into DWBM (DWID, BM) values (?, ?)");
     s.BindInt(1, unitId);
     s.BindText(2, alias);
@@ -299,9 +302,9 @@ private:
         if (aliases.empty())
             return;
         if (!TableExists(copy_, "DWBM"))
-            CreateAliasTable(copy_);
+            CreateCopyAliasTable(copy_);
         for (const std::string &alias : aliases)
-            InsertAlias(copy_, copyId, alias);
+            InsertCopyAlias(copy_, copyId, alias);
     }
 
     void Record(const Names &names) {
