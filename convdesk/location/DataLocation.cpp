@@ -233,8 +233,8 @@ std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy) {
     if (!files.perUser || InspectDatabaseFile(files.shippedDatabase) != Problem::None)
         return {};
     try {
-        const auto shipped =
-            db::OpenUnitDatabaseReadOnly(QFileInfo(files.shippedDatabase).filesystemAbsoluteFilePath());
+        const auto shipped = db::OpenUnitDatabaseReadOnly(
+            QFileInfo(files.shippedDatabase).filesystemAbsoluteFilePath());
         db::MergeShipped(copy, *shipped);
         return {};
     } catch (const std::exception &e) {

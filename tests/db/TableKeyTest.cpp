@@ -31,6 +31,9 @@ std::string HeaderHex(const std::filesystem::path &file) {
 void MakeDatabase(const std::filesystem::path &file, const std::string &key) {
     Connection connection(file, key, Connection::Mode::CreateNew);
     connection.Execute("CREATE TABLE LB (LBID INTEGER PRIMARY KEY, LBMC, DW1, DW2)");
+    // The data module opens only files that hold both tables of a unit database.
+    connection.Execute("CREATE TABLE DW (DWID INTEGER PRIMARY KEY, DWMC, SSLBID, JBBZ, Jbdw, "
+                       "DYJLDWID)");
     connection.Execute("INSERT INTO LB (LBMC) VALUES ('长度')");
 }
 

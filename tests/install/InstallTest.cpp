@@ -139,7 +139,7 @@ protected:
         EXPECT_EQ(ini.value(QStringLiteral("Last/LoadDate")).toString(),
                   QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
         db::Connection copy(DataFolder().toStdString() + "/Units.db", db::TablePassword(),
-                            db::Connection::Mode::ReadOnly);
+                            db::Connection::Mode::OpenReadOnly);
         db::Statement pair(copy, "select DW1 from LB where LBMC = ?");
         pair.BindText(1, category.toStdString());
         ASSERT_TRUE(pair.Step());
