@@ -2,6 +2,7 @@
 // an ordinary user who may write none of them; and the Debian package made from the build.
 
 #include "SqlCipher.h"
+#include "Statements.h"
 #include "TestSupport.h"
 #include "UntDM.h"
 
@@ -125,6 +126,17 @@ protected:
                           30000, UserEnvironment());
     }
 
+    // The installed command-line program, run as the user, prints expected for args.
+    void ExpectConversion(const QString &bin, const QStringList &args,
+                          const QString &expected) const {
+        const ProcessRun run =
+            RunProcess(QStringLiteral("setpriv"), AsUser(bin + QStringLiteral("/metrivo"), args),
+                       30000, UserEnvironment());
+        ASSERT_TRUE(run.finished);
+        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_EQ(run.output.trimmed(), expected) << args.join(QLatin1Char(' ')).toStdString();
+    }
+
     // A category switch and the close reached the user's own files.
     void ExpectSwitchKept(const ProcessRun &run) const {
         ASSERT_TRUE(run.finished);
@@ -156,6 +168,11 @@ TEST_F(OrdinaryUser, WorksFromTheInstalledTreeAndWritesOnlyInTheUsersFolders) {
     const QString bin = prefix + QStringLiteral("/bin");
     const QString probe = PlaceProbeIn(bin);
     const auto before = Snapshot(prefix);
+    // Before ConvDesk has made the user's copy, the command line reads the shipped database
+    // and makes no copy of its own.
+    ExpectConversion(bin, {QStringLiteral("5"), QStringLiteral("市斤"), QStringLiteral("千克")},
+                     QStringLiteral("2.5"));
+    EXPECT_FALSE(QFileInfo::exists(DataFolder() + QStringLiteral("/Units.db")));
     ExpectSwitchKept(StartProbe(probe));
     EXPECT_TRUE(QFileInfo(DataFolder() + QStringLiteral("/Units.db")).isFile());
 
@@ -173,6 +190,16 @@ TEST_F(OrdinaryUser, WorksFromTheInstalledTreeAndWritesOnlyInTheUsersFolders) {
     convDesk.kill();
     convDesk.waitForFinished();
     EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("/Error.log")));
+
+    // Then it reads the user's copy: a unit the user added there is known to it.
+    {
+        db::TDMMain copy(DataFolder().toStdString());
+        const auto categories = db::ReadCategoryTable(copy);
+        ASSERT_FALSE(categories.empty());
+        db::InsertUnit(copy, "用户尺", categories.front().Id, 0.5, false, std::nullopt);
+    }
+    ExpectConversion(bin, {QStringLiteral("2"), QStringLiteral("用户尺"), QStringLiteral("米")},
+                     QStringLiteral("1"));
 
     EXPECT_EQ(Snapshot(prefix), before); // root's files: not a byte written, nothing added
 }
