@@ -1,17 +1,12 @@
 #include "UnitJe.h"
 
-#include "FormHelpers.h"
 #include "MoneyCapitals.h"
-#include "Product.h"
-#include "SlotGuard.h"
 
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -37,23 +32,15 @@ QString LongestResult() {
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     InitPictures();
     setupUi(this);
-    ShowOnlyMinimiseButton(this);
-    setWindowIcon(BitBtn1->icon());
-    Label1->setText(QString::fromUtf8(kProductUrl));
+    tool_ = {this, BitBtn1, {Edit1}, Label1};
+    SetUpToolWindow(tool_);
     {
         const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
         CheckBoxRmb->setChecked(settings.value(kRmbKey, false).toBool());
     }
-
-    Edit1->installEventFilter(this);
-    Label1->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::BitBtn1Click));
-    // Enter in the amount box presses the default button.
-    connect(Edit1, &QLineEdit::returnPressed, this, GuardedSlot(this, &TForm1::BitBtn1Click));
+    ConnectConvert(this, tool_, &TForm1::BitBtn1Click);
     connect(CheckBoxRmb, &QCheckBox::clicked, this, GuardedSlot(this, &TForm1::CheckBoxRmbClick));
-
-    FitLongestResult();
-    CentreOnScreen(this);
+    PlaceToolWindow(this, [this] { FitLongestResult(); });
 }
 
 QString TForm1::SettingsFilePath() {
@@ -83,7 +70,7 @@ void TForm1::Edit1KeyPress(QObject *, QChar &Key) {
 }
 
 void TForm1::Label1Click() {
-    QDesktopServices::openUrl(QUrl(Label1->text()));
+    OpenLink(Label1);
 }
 
 void TForm1::CheckBoxRmbClick() {
@@ -92,23 +79,16 @@ void TForm1::CheckBoxRmbClick() {
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    bool consumed = false;
-    Guarded(this, [&] {
-        if (watched == Edit1)
-            consumed =
-                FilterTypedText(Edit1, event, [this](QChar &key) { Edit1KeyPress(Edit1, key); });
-        else if (watched == Label1 && IsLeftClick(Label1, event)) {
-            Label1Click();
-            consumed = true;
-        }
-    });
-    return consumed || QWidget::eventFilter(watched, event);
+    return FilterToolEvent(
+               tool_, watched, event,
+               [this](QObject *sender, QChar &key) { Edit1KeyPress(sender, key); },
+               [this] { Label1Click(); }) ||
+           QWidget::eventFilter(watched, event);
 }
 
 void TForm1::FitLongestResult() {
     // The result box grows with the window: widen the window until the longest result
     // fits whole, frame and the edit's inner margins (2 pixels a side) included.
-    resize(size().expandedTo(minimumSizeHint()));
     layout()->activate();
     QStyleOptionFrame option;
     option.initFrom(Edit2);

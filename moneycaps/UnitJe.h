@@ -1,6 +1,7 @@
 #pragma once
 // The money tool's only window.
 
+#include "ToolWindow.h"
 #include "ui_Form1.h"
 
 #include <QWidget>
@@ -34,5 +35,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Widens the window until the longest result fits whole.
     void FitLongestResult();
+
+    metrivo::ToolWindowParts tool_;
 };

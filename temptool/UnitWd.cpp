@@ -1,12 +1,6 @@
 #include "UnitWd.h"
 
-#include "FormHelpers.h"
-#include "Product.h"
-#include "SlotGuard.h"
 #include "TempConvert.h"
-
-#include <QDesktopServices>
-#include <QUrl>
 
 using namespace metrivo;
 
@@ -18,26 +12,14 @@ static void InitPictures() {
 TForm1::TForm1(QWidget *parent) : QWidget(parent) {
     InitPictures();
     setupUi(this);
-    ShowOnlyMinimiseButton(this);
-    setWindowIcon(BitBtn1->icon());
-    Label3->setText(QString::fromUtf8(kProductUrl));
-
-    for (QLineEdit *edit : {Edit1, Edit2})
-        edit->installEventFilter(this);
-    Label3->installEventFilter(this);
-    connect(BitBtn1, &QPushButton::clicked, this,
-            metrivo::GuardedSlot(this, &TForm1::BitBtn1Click));
-    // Enter in either field presses the default button.
-    for (QLineEdit *edit : {Edit1, Edit2})
-        connect(edit, &QLineEdit::returnPressed, this,
-                metrivo::GuardedSlot(this, &TForm1::BitBtn1Click));
+    tool_ = {this, BitBtn1, {Edit1, Edit2}, Label3};
+    SetUpToolWindow(tool_);
+    ConnectConvert(this, tool_, &TForm1::BitBtn1Click);
     connect(RadioButton1, &QRadioButton::clicked, this,
-            metrivo::GuardedSlot(this, &TForm1::RadioButton1Click));
+            GuardedSlot(this, &TForm1::RadioButton1Click));
     connect(RadioButton2, &QRadioButton::clicked, this,
-            metrivo::GuardedSlot(this, &TForm1::RadioButton2Click));
-
-    resize(size().expandedTo(minimumSizeHint()));
-    CentreOnScreen(this);
+            GuardedSlot(this, &TForm1::RadioButton2Click));
+    PlaceToolWindow(this);
 }
 
 void TForm1::BitBtn1Click() {
@@ -66,22 +48,15 @@ void TForm1::RadioButton2Click() {
 }
 
 void TForm1::Label3Click() {
-    QDesktopServices::openUrl(QUrl(Label3->text()));
+    OpenLink(Label3);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
-    bool consumed = false;
-    metrivo::Guarded(this, [&] {
-        if (watched == Edit1 || watched == Edit2)
-            consumed =
-                FilterTypedText(static_cast<QLineEdit *>(watched), event,
-                                [this, watched](QChar &key) { Edit1KeyPress(watched, key); });
-        else if (watched == Label3 && IsLeftClick(Label3, event)) {
-            Label3Click();
-            consumed = true;
-        }
-    });
-    return consumed || QWidget::eventFilter(watched, event);
+    return FilterToolEvent(
+               tool_, watched, event,
+               [this](QObject *sender, QChar &key) { Edit1KeyPress(sender, key); },
+               [this] { Label3Click(); }) ||
+           QWidget::eventFilter(watched, event);
 }
 
 void TForm1::SelectSource(QLineEdit *edit) {

@@ -1,6 +1,7 @@
 #pragma once
 // The temperature tool's only window.
 
+#include "ToolWindow.h"
 #include "ui_Form1.h"
 
 #include <QWidget>
@@ -30,4 +31,6 @@ protected:
 
 private:
     void SelectSource(QLineEdit *edit);
+
+    metrivo::ToolWindowParts tool_;
 };

@@ -553,21 +553,17 @@ TEST(ConvDeskProgram, AddArgumentPutsAShortcutOnTheDesktop) {
         ASSERT_TRUE(QFile::copy(stage + "/ConvDesk", root + "/ConvDesk"));
         ASSERT_TRUE(QFile::copy(stage + "/data/Units.db", root + "/data/Units.db"));
 
-        QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env;
         env.insert("HOME", root + "/home");
         env.insert("XDG_CONFIG_HOME", root + "/home/.config");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(env);
-        program.start(root + "/ConvDesk", args);
-        ASSERT_TRUE(program.waitForStarted());
+        test::OffscreenProgram program(root + "/ConvDesk", args, env);
+        ASSERT_TRUE(program.Started());
         // The window's creation writes nothing else: wait until the shortcut appears, or
         // for the expected-absent case, until the program has been up for a while.
         const QString shortcut = root + "/home/Desktop/Metrivo.desktop";
         const bool appeared = WaitForFile(shortcut, expected ? 15000 : 5000);
-        EXPECT_EQ(program.state(), QProcess::Running) << args.join(' ').toStdString();
-        program.kill();
-        program.waitForFinished();
+        EXPECT_EQ(program.Process().state(), QProcess::Running) << args.join(' ').toStdString();
+        program.Stop();
         EXPECT_EQ(appeared, expected) << args.join(' ').toStdString();
     }
 }

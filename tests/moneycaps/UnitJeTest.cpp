@@ -8,7 +8,6 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QInputMethodEvent>
-#include <QProcess>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
@@ -220,13 +219,7 @@ TEST_F(MoneyCapsWindow, NothingIsClippedAtTheSmallestSize) {
 
 // The staged program, as ConvDesk's Tools menu starts it, comes up and keeps running.
 TEST(MoneyCapsProgram, StagedProgramStarts) {
-    QProcess program;
-    program.setProgram(QString::fromStdString((test::StageDir() / "Tools" / "MoneyCaps").string()));
-    program.start();
-    ASSERT_TRUE(program.waitForStarted());
-    EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
-    program.kill();
-    program.waitForFinished();
+    test::ExpectStagedToolKeepsRunning("MoneyCaps");
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 namespace metrivo::test {
 
 std::filesystem::path StageDir() {
@@ -144,6 +146,13 @@ void OffscreenProgram::Stop() {
         process_.kill();
         process_.waitForFinished(5000);
     }
+}
+
+void ExpectStagedToolKeepsRunning(const char *name) {
+    OffscreenProgram program(QString::fromStdString((StageDir() / "Tools" / name).string()));
+    ASSERT_TRUE(program.Started()) << name;
+    EXPECT_FALSE(program.Process().waitForFinished(1500))
+        << name << ": " << program.Process().readAllStandardError().toStdString();
 }
 
 } // namespace metrivo::test

@@ -121,4 +121,8 @@ private:
     QProcess process_;
 };
 
+// Starts the staged tool Tools/<name> offscreen, as ConvDesk's Tools menu starts it, and
+// expects it to come up and keep running for a moment; stops it afterwards.
+void ExpectStagedToolKeepsRunning(const char *name);
+
 } // namespace metrivo::test

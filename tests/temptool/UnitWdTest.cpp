@@ -7,7 +7,6 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QInputMethodEvent>
-#include <QProcess>
 #include <QStyleOptionButton>
 #include <QTest>
 
@@ -207,13 +206,7 @@ TEST_F(TempToolWindow, NothingIsClippedAtTheSmallestSize) {
 
 // The staged program, as ConvDesk's Tools menu starts it, comes up and keeps running.
 TEST(TempToolProgram, StagedProgramStarts) {
-    QProcess program;
-    program.setProgram(QString::fromStdString((test::StageDir() / "Tools" / "TempTool").string()));
-    program.start();
-    ASSERT_TRUE(program.waitForStarted());
-    EXPECT_FALSE(program.waitForFinished(1500)) << program.readAllStandardError().toStdString();
-    program.kill();
-    program.waitForFinished();
+    test::ExpectStagedToolKeepsRunning("TempTool");
 }
 
 } // namespace
