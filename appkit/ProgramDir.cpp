@@ -15,6 +15,8 @@ QString ProgramDir() {
     return Override().isEmpty() ? QCoreApplication::applicationDirPath() : Override();
 }
 
-void SetProgramDir(const QString &dir) { Override() = dir; }
+void SetProgramDir(const QString &dir) {
+    Override() = dir;
+}
 
 } // namespace metrivo

@@ -13,9 +13,13 @@ QString &Title() {
 }
 } // namespace
 
-void SetApplicationTitle(const QString &title) { Title() = title; }
+void SetApplicationTitle(const QString &title) {
+    Title() = title;
+}
 
-QString ApplicationTitle() { return Title(); }
+QString ApplicationTitle() {
+    return Title();
+}
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
@@ -35,7 +39,9 @@ void TApplication::HandleException(QObject *sender, const std::exception &e) {
         ShowStandardException(e);
 }
 
-TApplication *TApplication::Instance() { return qobject_cast<TApplication *>(instance()); }
+TApplication *TApplication::Instance() {
+    return qobject_cast<TApplication *>(instance());
+}
 
 void ReportException(QObject *sender, const std::exception &e) {
     if (TApplication *app = TApplication::Instance())
@@ -50,7 +56,9 @@ QString StandardExceptionText(const QString &message) {
     return message;
 }
 
-QString ExceptionMessage(const std::exception &e) { return QString::fromUtf8(e.what()); }
+QString ExceptionMessage(const std::exception &e) {
+    return QString::fromUtf8(e.what());
+}
 
 QString ExceptionClassName(const std::exception &e) {
     if (const auto *own = dynamic_cast<const Exception *>(&e)) {

@@ -18,11 +18,11 @@ public:
     std::string Message() const { return what(); }
 };
 
-#define METRIVO_EXCEPTION(Name, Base)                                                        \
-    class Name : public Base {                                                               \
-    public:                                                                                  \
-        using Base::Base;                                                                    \
-        std::string_view ClassName() const noexcept override { return #Name; }               \
+#define METRIVO_EXCEPTION(Name, Base)                                                              \
+    class Name : public Base {                                                                     \
+    public:                                                                                        \
+        using Base::Base;                                                                          \
+        std::string_view ClassName() const noexcept override { return #Name; }                     \
     };
 
 METRIVO_EXCEPTION(EConvertError, Exception)

@@ -47,7 +47,9 @@ Connection::Connection(const std::filesystem::path &file, std::string_view key, 
     }
 }
 
-Connection::~Connection() { sqlite3_close(db_); }
+Connection::~Connection() {
+    sqlite3_close(db_);
+}
 
 void Connection::Execute(const std::string &sql) {
     Statement statement(*this, sql);
@@ -55,11 +57,17 @@ void Connection::Execute(const std::string &sql) {
     }
 }
 
-long long Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+long long Connection::LastInsertId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
 
-bool Connection::ReadOnly() const { return sqlite3_db_readonly(db_, "main") == 1; }
+bool Connection::ReadOnly() const {
+    return sqlite3_db_readonly(db_, "main") == 1;
+}
 
-long long Connection::TotalChanges() const { return sqlite3_total_changes(db_); }
+long long Connection::TotalChanges() const {
+    return sqlite3_total_changes(db_);
+}
 
 void Connection::Fail(int rc) const {
     const char *message = db_ ? sqlite3_errmsg(db_) : nullptr;
@@ -73,7 +81,9 @@ Statement::Statement(Connection &connection, const std::string &sql) : connectio
         connection_.Fail(rc);
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement() {
+    sqlite3_finalize(stmt_);
+}
 
 void Statement::BindText(int index, std::string_view text) {
     const int rc = sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
@@ -109,15 +119,21 @@ bool Statement::Step() {
     connection_.Fail(rc);
 }
 
-int Statement::ColumnCount() const { return sqlite3_column_count(stmt_); }
+int Statement::ColumnCount() const {
+    return sqlite3_column_count(stmt_);
+}
 
 bool Statement::IsNull(int column) const {
     return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
 }
 
-long long Statement::ColumnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
+long long Statement::ColumnInt(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
 
-double Statement::ColumnDouble(int column) const { return sqlite3_column_double(stmt_, column); }
+double Statement::ColumnDouble(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
 
 std::string Statement::ColumnText(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {

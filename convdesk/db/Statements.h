@@ -41,8 +41,8 @@ std::optional<std::string> SelectDataVersion(TDMMain &dm);
 // Adds a category row and returns its new id.
 int InsertCategory(TDMMain &dm, const std::string &name);
 // Adds a unit row and returns its new id. referenceId nothing: NULL until set.
-int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, double factor,
-               bool isBase, std::optional<int> referenceId);
+int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, double factor, bool isBase,
+               std::optional<int> referenceId);
 void UpdateReferenceUnit(TDMMain &dm, int unitId, int referenceId);
 // Writes the data-version row (replacing an earlier one).
 void WriteDataVersion(TDMMain &dm, const std::string &version);

@@ -15,13 +15,17 @@ namespace metrivo::db {
 
 TDMMain *DMMain = nullptr;
 
-std::string TablePassword() { return METRIVO_TABLE_PASSWORD; }
+std::string TablePassword() {
+    return METRIVO_TABLE_PASSWORD;
+}
 
 namespace {
 
 // SQLCipher's raw key with its salt: the key the password yields for that salt, so that
 // SQLCipher derives nothing. Never logged or shown.
-std::string RawKeyText() { return "x'" METRIVO_TABLE_KEY METRIVO_TABLE_SALT "'"; }
+std::string RawKeyText() {
+    return "x'" METRIVO_TABLE_KEY METRIVO_TABLE_SALT "'";
+}
 
 // SQLCipher keeps a file's salt unencrypted in its first 16 bytes. Lower-case hex; empty
 // when the file is shorter or cannot be read.
@@ -127,9 +131,13 @@ void TQuery::SetSql(std::string sql) {
     params_.clear();
 }
 
-void TQuery::Bind(std::string_view text) { params_.push_back({Param::Text, std::string(text)}); }
+void TQuery::Bind(std::string_view text) {
+    params_.push_back({Param::Text, std::string(text)});
+}
 
-void TQuery::BindFloat(double value) { params_.push_back({Param::Float, {}, value}); }
+void TQuery::BindFloat(double value) {
+    params_.push_back({Param::Float, {}, value});
+}
 
 void TQuery::BindInteger(long long value) {
     params_.push_back({Param::Integer, {}, 0, value});
@@ -187,9 +195,13 @@ int TQuery::FieldAsInteger(int column) const {
     return static_cast<int>(Row().ColumnInt(column));
 }
 
-std::string TQuery::FieldAsString(int column) const { return Row().ColumnText(column); }
+std::string TQuery::FieldAsString(int column) const {
+    return Row().ColumnText(column);
+}
 
-double TQuery::FieldAsFloat(int column) const { return Row().ColumnDouble(column); }
+double TQuery::FieldAsFloat(int column) const {
+    return Row().ColumnDouble(column);
+}
 
 std::optional<double> TQuery::FieldAsOptionalFloat(int column) const {
     const Statement &row = Row();
@@ -198,6 +210,8 @@ std::optional<double> TQuery::FieldAsOptionalFloat(int column) const {
     return row.ColumnDouble(column);
 }
 
-bool TQuery::FieldAsBoolean(int column) const { return Row().ColumnInt(column) != 0; }
+bool TQuery::FieldAsBoolean(int column) const {
+    return Row().ColumnInt(column) != 0;
+}
 
 } // namespace metrivo::db

@@ -12,10 +12,10 @@
 #include "TApplication.h"
 #include "TypedText.h"
 #include "UntAbout.h"
-#include "UntSetDw.h"
-#include "UntSetFl.h"
 #include "UntDwJs.h"
 #include "UntFlJs.h"
+#include "UntSetDw.h"
+#include "UntSetFl.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,14 +26,20 @@
 using metrivo::db::DMMain;
 
 // The glyphs live in this static library; a program must register them itself.
-static void InitGlyphs() { Q_INIT_RESOURCE(Glyphs); }
+static void InitGlyphs() {
+    Q_INIT_RESOURCE(Glyphs);
+}
 
 namespace {
 
 const QString kVersionSuffix = QStringLiteral("V1.2");
 
-std::string Utf8(const QString &text) { return text.toStdString(); }
-QString FromUtf8(const std::string &text) { return QString::fromStdString(text); }
+std::string Utf8(const QString &text) {
+    return text.toStdString();
+}
+QString FromUtf8(const std::string &text) {
+    return QString::fromStdString(text);
+}
 
 // The focused edit box of this window, for the clipboard commands.
 QLineEdit *FocusedEdit(QWidget *window) {
@@ -43,8 +49,7 @@ QLineEdit *FocusedEdit(QWidget *window) {
 
 } // namespace
 
-TFrmMain::TFrmMain(QWidget *parent)
-    : QMainWindow(parent), ui(std::make_unique<Ui::TFrmMain>()) {
+TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFrmMain>()) {
     InitGlyphs();
     ui->setupUi(this);
 
@@ -73,28 +78,45 @@ TFrmMain::TFrmMain(QWidget *parent)
     ui->FlatEdit2->installEventFilter(this);
     ui->FlatEdit1->setFocus();
 
-    connect(ui->FlatEdit1, &QLineEdit::textChanged, this, metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
-    connect(ui->RzListBoxDw1, &QListWidget::currentRowChanged, this, metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
-    connect(ui->RzListBoxDw2, &QListWidget::currentRowChanged, this, metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
-    connect(FlatComboBoxLb, &QComboBox::activated, this, metrivo::GuardedSlot(this, &TFrmMain::FlatComboBoxLbChange));
-    connect(ui->Nxhs, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::NxhsExecute));
-    connect(ui->Srqk, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::SrqkExecute));
-    connect(ui->Jgqk, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JgqkExecute));
-    connect(ui->Dwjs, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::DwjsExecute));
-    connect(ui->Lbjs, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::LbjsExecute));
+    connect(ui->FlatEdit1, &QLineEdit::textChanged, this,
+            metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
+    connect(ui->RzListBoxDw1, &QListWidget::currentRowChanged, this,
+            metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
+    connect(ui->RzListBoxDw2, &QListWidget::currentRowChanged, this,
+            metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
+    connect(FlatComboBoxLb, &QComboBox::activated, this,
+            metrivo::GuardedSlot(this, &TFrmMain::FlatComboBoxLbChange));
+    connect(ui->Nxhs, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::NxhsExecute));
+    connect(ui->Srqk, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::SrqkExecute));
+    connect(ui->Jgqk, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::JgqkExecute));
+    connect(ui->Dwjs, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::DwjsExecute));
+    connect(ui->Lbjs, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::LbjsExecute));
     connect(ui->Jsq, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JsqExecute));
     connect(ui->WD, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::WDExecute));
-    connect(ui->Jedx, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::JedxExecute));
-    connect(ui->HelpContents1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::HelpContents1Execute));
-    connect(ui->Close1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::Close1Execute));
+    connect(ui->Jedx, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::JedxExecute));
+    connect(ui->HelpContents1, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::HelpContents1Execute));
+    connect(ui->Close1, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::Close1Execute));
     connect(ui->Dw, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::DwExecute));
     connect(ui->Lb, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::LbExecute));
-    connect(ui->EditCut1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditCut1Execute));
-    connect(ui->EditCopy1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditCopy1Execute));
-    connect(ui->EditPaste1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditPaste1Execute));
-    connect(ui->EditSelectAll1, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::EditSelectAll1Execute));
+    connect(ui->EditCut1, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::EditCut1Execute));
+    connect(ui->EditCopy1, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::EditCopy1Execute));
+    connect(ui->EditPaste1, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::EditPaste1Execute));
+    connect(ui->EditSelectAll1, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::EditSelectAll1Execute));
 
-    connect(ui->About, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::AboutExecute));
+    connect(ui->About, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::AboutExecute));
 
     CentreOnScreen(this);
     FormCreate();
@@ -116,8 +138,8 @@ void TFrmMain::RestoreLastCategory() {
     QString name;
     {
         const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-        name = settings.value(QStringLiteral("Last/LbName"), FlatComboBoxLb->currentText())
-                   .toString();
+        name =
+            settings.value(QStringLiteral("Last/LbName"), FlatComboBoxLb->currentText()).toString();
     }
     const QSignalBlocker blocker(FlatComboBoxLb);
     FlatComboBoxLb->setCurrentIndex(FindItemByName(FlatComboBoxLb, name));
@@ -296,9 +318,13 @@ void TFrmMain::NxhsExecute() {
     FlatEdit1Change();
 }
 
-void TFrmMain::SrqkExecute() { ui->FlatEdit1->clear(); }
+void TFrmMain::SrqkExecute() {
+    ui->FlatEdit1->clear();
+}
 
-void TFrmMain::JgqkExecute() { ui->FlatEdit2->clear(); }
+void TFrmMain::JgqkExecute() {
+    ui->FlatEdit2->clear();
+}
 
 void TFrmMain::DwjsExecute() {
     // Parented to this window so that it opens centred on it; it lives for this one search.
@@ -345,15 +371,25 @@ void TFrmMain::AboutExecute() {
     about.exec();
 }
 
-void TFrmMain::JsqExecute() { metrivo::desktop::StartCalculator(); }
+void TFrmMain::JsqExecute() {
+    metrivo::desktop::StartCalculator();
+}
 
-void TFrmMain::WDExecute() { metrivo::desktop::StartTool(QStringLiteral("TempTool")); }
+void TFrmMain::WDExecute() {
+    metrivo::desktop::StartTool(QStringLiteral("TempTool"));
+}
 
-void TFrmMain::JedxExecute() { metrivo::desktop::StartTool(QStringLiteral("MoneyCaps")); }
+void TFrmMain::JedxExecute() {
+    metrivo::desktop::StartTool(QStringLiteral("MoneyCaps"));
+}
 
-void TFrmMain::HelpContents1Execute() { metrivo::desktop::OpenHelpFile(); }
+void TFrmMain::HelpContents1Execute() {
+    metrivo::desktop::OpenHelpFile();
+}
 
-void TFrmMain::Close1Execute() { close(); }
+void TFrmMain::Close1Execute() {
+    close();
+}
 
 // Sequence D: whatever the window returns, the current category is reloaded. The pair is not
 // saved before, so the one restored is the one saved when this category was last left.

@@ -63,21 +63,22 @@ TEST_F(DataModuleTest, FactorsReadAsGeneralNumberText) {
     InsertUnit(dm, "三分之一", lb, 1.0 / 3, false, {});
     InsertUnit(dm, "微小", lb, 0.00005, false, {});
     InsertUnit(dm, "巨大", lb, 2.5e20, false, {});
-    dm.SharedQuery.SetSql("insert into DW (DWMC, SSLBID) values ('空', " + std::to_string(lb) + ")");
+    dm.SharedQuery.SetSql("insert into DW (DWMC, SSLBID) values ('空', " + std::to_string(lb) +
+                          ")");
     dm.SharedQuery.ExecSQL();
 
     std::vector<std::pair<std::string, std::string>> read;
     for (const auto &row : SelectUnits(dm, lb))
         read.emplace_back(row.Name, row.FactorText());
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"米", "1"},     {"千米", "1000"}, {"三分之一", "0.333333333333333"},
+        {"米", "1"},      {"千米", "1000"},   {"三分之一", "0.333333333333333"},
         {"微小", "5E-5"}, {"巨大", "2.5E20"}, {"空", ""}};
     EXPECT_EQ(read, expected);
 }
 
 TEST_F(DataModuleTest, NamesRoundTripExactlyAsBoundParameters) {
-    const std::vector<std::string> names = {"O'Brien", "100%", "a_b", "'; drop table DW; --",
-                                            "Mm", "mm", "千米 "};
+    const std::vector<std::string> names = {"O'Brien", "100%", "a_b",  "'; drop table DW; --",
+                                            "Mm",      "mm",   "千米 "};
     const int lb = InsertCategory(dm, names[0]);
     for (const auto &name : names)
         InsertUnit(dm, name, lb, 2, false, {});

@@ -1,9 +1,9 @@
+#include "DesktopIntegration.h"
 #include "ProgramDir.h"
 #include "Statements.h"
 #include "TApplication.h"
 #include "TestSupport.h"
 #include "UntMain.h"
-#include "DesktopIntegration.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -64,9 +64,14 @@ protected:
     // 长度: 米 千米 厘米 毫米 英寸 英尺 零 (a unit defined as 0 of another); 质量: 千克 克 市斤
     void AddStandardCategories() {
         length = db::InsertCategory(*dm, "长度");
-        for (const auto &[name, factor] : std::vector<std::pair<std::string, double>>{
-                 {"米", 1}, {"千米", 1000}, {"厘米", 0.01}, {"毫米", 0.001},
-                 {"英寸", 0.0254}, {"英尺", 0.3048}, {"零", 0}})
+        for (const auto &[name, factor] :
+             std::vector<std::pair<std::string, double>>{{"米", 1},
+                                                         {"千米", 1000},
+                                                         {"厘米", 0.01},
+                                                         {"毫米", 0.001},
+                                                         {"英寸", 0.0254},
+                                                         {"英尺", 0.3048},
+                                                         {"零", 0}})
             db::InsertUnit(*dm, name, length, factor, name == "米", {});
         mass = db::InsertCategory(*dm, "质量");
         db::InsertUnit(*dm, "千克", mass, 1, true, {});
