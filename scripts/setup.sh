@@ -20,6 +20,7 @@ packages=(
     imagemagick
     units
     ccache
+    clang-format
     libgmp-dev
     libmpfr-dev
     hyperfine

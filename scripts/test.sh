@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: first the normal build, then the
-# same suites under AddressSanitizer (with leak detection) and UndefinedBehaviorSanitizer.
+# Installs what is missing, checks the formatting, builds, and runs every test: first the
+# normal build, then the same suites under AddressSanitizer (with leak detection) and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/setup.sh"
+bash "$root/scripts/check-format.sh"
 bash "$root/scripts/build.sh"
 (cd "$root/build" && ctest --output-on-failure --timeout 300 -j "$(nproc)")
 
