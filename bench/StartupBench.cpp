@@ -112,9 +112,9 @@ int main(int argc, char **argv) {
     QStringList databases = {QStringLiteral("shipped=") + QStringLiteral(METRIVO_STAGE_DIR) +
                              QStringLiteral("/data/Units.db")};
     databases += args;
-    for (const QString &spec : databases) {
-        const QString name = spec.section(QLatin1Char('='), 0, 0);
-        folders.push_back(ProgramFolder(spec.section(QLatin1Char('='), 1)));
+    for (const QString &entry : databases) {
+        const QString name = entry.section(QLatin1Char('='), 0, 0);
+        folders.push_back(ProgramFolder(entry.section(QLatin1Char('='), 1)));
         subjects.push_back({QStringLiteral("convdesk-") + name,
                             here + QStringLiteral("/convdesk_start_probe"),
                             {folders.back()->path()},

@@ -3,13 +3,17 @@
 // tells why a line was found, and the count under the list.
 
 #include "NameIndex.h"
+#include "SlotGuard.h"
 
+#include <QDialog>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
 
 #include <utility>
-
-class QDialog;
-class QListWidget;
 
 namespace metrivo::search {
 
@@ -32,5 +36,31 @@ std::pair<QString, QString> Explain(const names::Hit &hit, const std::string &na
 
 // "一共搜索到N条记录"
 QString CountText(int count);
+
+// What both dialogs do at creation, after setupUi: their look, a fixed size, the key
+// preview (Enter and Esc reach the dialog before the control that has the focus; the
+// dialog's eventFilter acts on them) and their controls wired to the dialog's handlers.
+template <typename Dialog, typename Form> void SetUpSearchDialog(Dialog *dialog, Form &ui) {
+    SetDialogFont(dialog);
+    ShowNotes(ui.RzListBoxJg);
+    dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    dialog->installEventFilter(dialog);
+    for (QWidget *child : dialog->template findChildren<QWidget *>())
+        child->installEventFilter(dialog);
+
+    const auto search = GuardedSlot(dialog, &Dialog::FlatEditNrChange);
+    QObject::connect(ui.FlatEditNr, &QLineEdit::textChanged, dialog, search);
+    QObject::connect(ui.FlatRadioButtonRhBf, &QRadioButton::clicked, dialog, search);
+    QObject::connect(ui.FlatRadioButtonKtBf, &QRadioButton::clicked, dialog, search);
+    QObject::connect(ui.RzListBoxJg, &QListWidget::itemDoubleClicked, dialog,
+                     GuardedSlot(dialog, &Dialog::RzListBoxJgDblClick));
+    QObject::connect(ui.FlatButton1, &QPushButton::clicked, dialog,
+                     [dialog] { dialog->done(Dialog::mrOk); });
+    QObject::connect(ui.FlatButton2, &QPushButton::clicked, dialog,
+                     [dialog] { dialog->done(Dialog::mrCancel); });
+    ui.FlatEditNr->setFocus();
+}
 
 } // namespace metrivo::search

@@ -5,7 +5,6 @@
 #include "LoadNameIndex.h"
 #include "SearchLines.h"
 #include "SearchStatements.h"
-#include "SlotGuard.h"
 
 #include <QKeyEvent>
 
@@ -15,28 +14,7 @@ using metrivo::db::DMMain;
 
 TFrmFlJs::TFrmFlJs(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmFlJs>()) {
     ui->setupUi(this);
-    metrivo::search::SetDialogFont(this);
-    metrivo::search::ShowNotes(ui->RzListBoxJg);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-    // Key preview: Enter and Esc reach the dialog before the control that has the focus.
-    installEventFilter(this);
-    for (QWidget *child : findChildren<QWidget *>())
-        child->installEventFilter(this);
-
-    connect(ui->FlatEditNr, &QLineEdit::textChanged, this,
-            metrivo::GuardedSlot(this, &TFrmFlJs::FlatEditNrChange));
-    connect(ui->FlatRadioButtonRhBf, &QRadioButton::clicked, this,
-            metrivo::GuardedSlot(this, &TFrmFlJs::FlatEditNrChange));
-    connect(ui->FlatRadioButtonKtBf, &QRadioButton::clicked, this,
-            metrivo::GuardedSlot(this, &TFrmFlJs::FlatEditNrChange));
-    connect(ui->RzListBoxJg, &QListWidget::itemDoubleClicked, this,
-            metrivo::GuardedSlot(this, &TFrmFlJs::RzListBoxJgDblClick));
-    connect(ui->FlatButton1, &QPushButton::clicked, this, [this] { done(mrOk); });
-    connect(ui->FlatButton2, &QPushButton::clicked, this, [this] { done(mrCancel); });
-
-    ui->FlatEditNr->setFocus();
+    metrivo::search::SetUpSearchDialog(this, *ui);
     FormCreate();
 }
 
