@@ -1,5 +1,6 @@
 // Speed of what runs on every keystroke (Calculate: target under 1 us) and on every
 // category change (LoadUnits of a 50-unit category).
+#include "BenchFolder.h"
 #include "ConversionEngine.h"
 #include "NumberText.h"
 #include "Statements.h"
@@ -13,15 +14,7 @@ using namespace metrivo;
 
 namespace {
 
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        path = std::filesystem::temp_directory_path() /
-               ("metrivo-bench-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
+using bench::TempFolder;
 
 void BM_Calculate(benchmark::State &state) {
     ConversionEngine engine;

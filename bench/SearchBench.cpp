@@ -4,6 +4,7 @@
 // under 50 ms). Run side by side on the shipped database and on a copy of it with 10,000
 // extra units and 2,000 extra aliases.
 #include "AliasStatements.h"
+#include "BenchFolder.h"
 #include "LoadNameIndex.h"
 #include "Pinyin.h"
 #include "SearchStatements.h"
@@ -19,15 +20,7 @@ using namespace metrivo;
 
 namespace {
 
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        path = std::filesystem::temp_directory_path() /
-               ("metrivo-bench-" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempFolder() { std::filesystem::remove_all(path); }
-};
+using bench::TempFolder;
 
 // The characters the generated names are made of: those of the shipped names.
 std::vector<std::string> Characters(const std::vector<db::UnitSearchRow> &units) {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 
 namespace {
 
@@ -71,4 +72,17 @@ int NameBytes(const QString &name) {
 
 QString NameTooLongText(const QString &what) {
     return what + QStringLiteral("不能超过50个字节(25个汉字或50个英文字母)!");
+}
+
+bool OkCancelKeyPress(QWidget *dialog, QAbstractButton *ok, QAbstractButton *cancel, int key) {
+    if (key == Qt::Key_Escape) {
+        cancel->click();
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !qobject_cast<QPushButton *>(dialog->focusWidget())) {
+        ok->click();
+        return true;
+    }
+    return false;
 }

@@ -18,6 +18,11 @@ void SetMaintenanceLook(QDialog *window);
 // first; it returns true when it handled the key. Call after the controls exist.
 void PreviewKeys(QDialog *window, std::function<bool(int key)> keyPress);
 
+// The keys of an OK/Cancel dialog: Esc presses cancel; Enter presses ok unless a push
+// button has the focus (Enter on a focused button presses that button, as everywhere
+// else). True when the key was handled.
+bool OkCancelKeyPress(QWidget *dialog, QAbstractButton *ok, QAbstractButton *cancel, int key);
+
 // The box of a missing, invalid or refused entry: caption "错误", one OK button, modal over
 // the dialog; then the focus goes to the box at fault and the dialog stays open.
 void RefuseEntry(QWidget *dialog, const QString &text, QMessageBox::Icon icon, QWidget *focus);

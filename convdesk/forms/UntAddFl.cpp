@@ -59,15 +59,5 @@ void TFrmAddFl::reject() {
 }
 
 bool TFrmAddFl::FormKeyPress(int key) {
-    if (key == Qt::Key_Escape) {
-        FlatButton2->click();
-        return true;
-    }
-    // Enter on a focused button presses that button, as everywhere else.
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        !qobject_cast<QPushButton *>(focusWidget())) {
-        FlatButton1->click();
-        return true;
-    }
-    return false;
+    return OkCancelKeyPress(this, FlatButton1, FlatButton2, key);
 }
