@@ -3,6 +3,8 @@
 #include "Exceptions.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -82,6 +84,82 @@ std::optional<long double> ToExtended(const std::string &norm) {
     return v;
 }
 
+// The largest q for which the extended type holds 10^q exactly (27 for the 64-bit mantissa).
+constexpr int MaxExactPowerOfTen() {
+    constexpr int bits = std::numeric_limits<long double>::digits;
+    unsigned __int128 five = 1;
+    int q = 0;
+    while (five * 5 < (static_cast<unsigned __int128>(1) << bits))
+        five *= 5, ++q;
+    return q;
+}
+
+constexpr int kMaxExactPowerOfTen = MaxExactPowerOfTen();
+
+constexpr std::array<long double, kMaxExactPowerOfTen + 1> PowersOfTen() {
+    std::array<long double, kMaxExactPowerOfTen + 1> powers{};
+    long double p = 1;
+    for (long double &power : powers) {
+        power = p;
+        p *= 10;
+    }
+    return powers;
+}
+
+// A plain "[sign] digits [. digits] [e [sign] digits]" with a digit in the mantissa, whose
+// significant digits and power of ten the extended type both holds exactly: then one
+// multiplication or division rounds the value once, as strtold would. Nothing for any other
+// text, which takes the full route.
+std::optional<long double> FastExtended(std::string_view s) {
+    static constexpr auto kPowers = PowersOfTen();
+    constexpr int kMantissaDigits = std::numeric_limits<long double>::digits;
+    std::size_t i = 0;
+    const bool negative = i < s.size() && s[i] == '-';
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    std::uint64_t mantissa = 0;
+    int digits = 0, significant = 0, scale = 0;
+    bool point = false;
+    for (; i < s.size(); ++i) {
+        if (IsDigit(s[i])) {
+            ++digits;
+            if (mantissa != 0 || s[i] != '0') {
+                if (++significant > std::numeric_limits<std::uint64_t>::digits10)
+                    return std::nullopt;
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(s[i] - '0');
+            }
+            if (point)
+                --scale;
+        } else if (s[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        const bool down = i < s.size() && s[i] == '-';
+        if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+            ++i;
+        int exponent = 0, expDigits = 0;
+        for (; i < s.size() && IsDigit(s[i]) && expDigits < 4; ++i, ++expDigits)
+            exponent = exponent * 10 + (s[i] - '0');
+        if (expDigits == 0)
+            return std::nullopt;
+        scale += down ? -exponent : exponent;
+    }
+    if (i != s.size() || std::abs(scale) > kMaxExactPowerOfTen)
+        return std::nullopt;
+    if constexpr (kMantissaDigits < 64)
+        if (mantissa >> kMantissaDigits != 0)
+            return std::nullopt;
+    const long double m = static_cast<long double>(mantissa);
+    const long double v = scale >= 0 ? m * kPowers[scale] : m / kPowers[-scale];
+    return negative ? -v : v;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && text[b] == ' ')
@@ -114,11 +192,62 @@ bool EqualsDecimal(double v, std::uint64_t d, int q) {
     return static_cast<long double>(v) == std::ldexp(static_cast<long double>(n), q);
 }
 
+int ExponentOf(std::string_view scientific) {
+    const std::size_t e = scientific.find('e') + 1;
+    int exponent = 0;
+    std::from_chars(scientific.data() + e + (scientific[e] == '+'),
+                    scientific.data() + scientific.size(), exponent);
+    return exponent;
+}
+
+// v in [1e-7, 1e15): v times a power of ten, held exactly as a 128-bit integer over a power
+// of two, gives the 15 digits and an exact tie straight from the remainder. False for
+// other magnitudes.
+bool ExactDigits(double v, char (&digits)[kShownDigits], int &exponent) {
+    if (!(v >= 1e-7 && v < 1e15))
+        return false;
+    using Wide = unsigned __int128;
+    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const int biased = static_cast<int>(bits >> 52);
+    const std::uint64_t mantissa = (bits & ((std::uint64_t(1) << 52) - 1)) | std::uint64_t(1) << 52;
+    const int shift = 1075 - biased; // v = mantissa / 2^shift, shift in [3, 79]
+    // 2^(biased - 1023) <= v < 2^(biased - 1022): the decimal exponent is this or one more.
+    exponent = static_cast<int>(std::floor((biased - 1023) * 0.30102999566398120));
+    constexpr std::uint64_t kLow = 100'000'000'000'000; // 10^14
+    static constexpr auto kTenTo = [] {
+        std::array<Wide, 23> powers{};
+        Wide power = 1;
+        for (Wide &p : powers) {
+            p = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    Wide scaled = Wide(mantissa) * kTenTo[kShownDigits - 1 - exponent]; // < 2^53 * 10^22
+    if ((scaled >> shift) >= Wide(kLow) * 10) {
+        ++exponent;
+        scaled /= 10; // exact: the factor 10 was just put in
+    }
+    std::uint64_t n = static_cast<std::uint64_t>(scaled >> shift);
+    if ((scaled & ((Wide(1) << shift) - 1)) >= Wide(1) << (shift - 1))
+        ++n; // half or more: a tie goes away from zero
+    if (n == kLow * 10) {
+        n = kLow;
+        ++exponent;
+    }
+    for (int k = kShownDigits - 1; k >= 0; --k, n /= 10)
+        digits[k] = static_cast<char>('0' + n % 10);
+    return true;
+}
+
 // The exact value of |value| (finite, non-zero) rounded once to 15 significant digits,
 // ties away from zero: the digits and the decimal exponent of the first.
 int ShownDigits(double value, char (&digits)[kShownDigits]) {
     assert(std::isfinite(value) && value != 0);
     const double v = std::fabs(value);
+    int exponent = 0;
+    if (ExactDigits(v, digits, exponent))
+        return exponent;
     // 16 digits, correctly rounded: only a 16th digit of 5 leaves the direction open.
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, kShownDigits);
@@ -128,13 +257,7 @@ int ShownDigits(double value, char (&digits)[kShownDigits]) {
     for (std::size_t k = 0; n <= kShownDigits; ++k)
         if (IsDigit(sci[k]))
             sixteen[n++] = sci[k];
-    const auto exponentOf = [](std::string_view s) {
-        const std::size_t e = s.find('e') + 1;
-        int exponent = 0;
-        std::from_chars(s.data() + e + (s[e] == '+'), s.data() + s.size(), exponent);
-        return exponent;
-    };
-    int exponent = exponentOf(sci);
+    exponent = ExponentOf(sci);
     std::copy(sixteen, sixteen + kShownDigits, digits);
     bool up = sixteen[kShownDigits] > '5';
     if (sixteen[kShownDigits] == '5') {
@@ -152,7 +275,7 @@ int ShownDigits(double value, char (&digits)[kShownDigits]) {
             for (std::size_t k = 0; n < kShownDigits; ++k)
                 if (IsDigit(sci[k]))
                     digits[n++] = sci[k];
-            exponent = exponentOf(sci);
+            exponent = ExponentOf(sci);
         }
     }
     if (up) {
@@ -224,6 +347,8 @@ std::string_view TrimControl(std::string_view text) {
 }
 
 std::optional<long double> ParseValidNumber(std::string_view text) {
+    if (const auto fast = FastExtended(text))
+        return fast;
     const auto norm = NormalizeNumber(text, false);
     return norm ? ToExtended(*norm) : std::nullopt;
 }

@@ -8,7 +8,9 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
 #include <random>
 #include <string>
 
@@ -294,4 +296,29 @@ TEST(ParseValidNumber, RoundsOnceToTheExtendedType) {
     EXPECT_EQ(
         *ParseValidNumber("1.00000000000000000005421010862427522170037264004349708557128906251"),
         std::nextafter(1.0L, 2.0L));
+}
+
+// Plain decimals of every length and scale against the C library's own correctly rounded
+// reading: short ones take a quicker route, which must land on the same extended value.
+TEST(ParseValidNumber, AgreesWithStrtoldOnPlainDecimals) {
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    std::mt19937_64 rng(14122026);
+    for (int n = 0; n < 200'000; ++n) {
+        std::string text = rng() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(rng() % 22);
+        const int point = static_cast<int>(rng() % (digits + 2)) - 1; // -1: no point
+        for (int k = 0; k < digits; ++k) {
+            if (k == point)
+                text += '.';
+            text += static_cast<char>('0' + rng() % (k == 0 && rng() % 2 ? 1 : 10));
+        }
+        if (rng() % 3 == 0)
+            text += "e" + std::to_string(static_cast<int>(rng() % 70) - 35);
+        const auto parsed = ParseValidNumber(text);
+        ASSERT_TRUE(parsed) << text;
+        const long double want = strtold_l(text.c_str(), nullptr, c);
+        ASSERT_EQ(*parsed, want) << text;
+        ASSERT_EQ(std::signbit(*parsed), std::signbit(want)) << text;
+    }
+    freelocale(c);
 }
