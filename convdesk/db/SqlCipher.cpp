@@ -3,6 +3,7 @@
 
 #include "NumberText.h"
 
+#include <openssl/crypto.h>
 #include <sqlcipher/sqlite3.h>
 
 namespace metrivo::db {
@@ -19,9 +20,18 @@ int BusyHandler(void *, int attempts) {
     return 1;
 }
 
+// SQLCipher needs OpenSSL's built-in algorithms only: the system's OpenSSL configuration
+// file and the error texts are not worth reading and parsing on every start.
+void InitCrypto() {
+    static const int done = OPENSSL_init_crypto(
+        OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+    (void)done;
+}
+
 } // namespace
 
 Connection::Connection(const std::filesystem::path &file, std::string_view key, Mode mode) {
+    InitCrypto();
     const int flags = mode == Mode::OpenReadOnly ? SQLITE_OPEN_READONLY
                       : mode == Mode::CreateNew  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                                  : SQLITE_OPEN_READWRITE;

@@ -47,11 +47,10 @@ private:
 NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> categories,
                      const std::vector<AliasEntry> &aliases)
     : units_(std::move(units)), categories_(std::move(categories)), aliases_(units_.size()) {
-    const auto named = [](const std::string &text) { return Named{text, PinyinSyllables(text)}; };
     std::unordered_map<int, std::vector<std::size_t>> unitsById;
     unitEntries_.reserve(units_.size());
     for (std::size_t i = 0; i < units_.size(); ++i) {
-        unitEntries_.push_back({named(units_[i].Name), {}});
+        unitEntries_.push_back({Named{units_[i].Name, {}}, {}});
         unitsById[units_[i].Id].push_back(i);
     }
     for (const AliasEntry &alias : aliases) {
@@ -63,12 +62,25 @@ NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> ca
             if (std::find(known.begin(), known.end(), alias.Alias) != known.end())
                 continue;
             known.push_back(alias.Alias);
-            unitEntries_[i].Aliases.push_back(named(alias.Alias));
+            unitEntries_[i].Aliases.push_back(Named{alias.Alias, {}});
         }
     }
     categoryEntries_.reserve(categories_.size());
     for (const CategoryEntry &category : categories_)
-        categoryEntries_.push_back({named(category.Name), {}});
+        categoryEntries_.push_back({Named{category.Name, {}}, {}});
+}
+
+// Most lookups end at a name or an alias: the readings are worked out at the first that
+// needs them, not for every index built.
+void NameIndex::ReadPinyin() const {
+    std::call_once(pinyinRead_, [this] {
+        for (auto *entries : {&unitEntries_, &categoryEntries_})
+            for (Entry &entry : *entries) {
+                entry.Name.Syllables = PinyinSyllables(entry.Name.Text);
+                for (Named &alias : entry.Aliases)
+                    alias.Syllables = PinyinSyllables(alias.Text);
+            }
+    });
 }
 
 const std::vector<std::string> &NameIndex::AliasesOf(std::size_t unit) const {
@@ -90,6 +102,7 @@ std::vector<Hit> NameIndex::Search(const std::vector<Entry> &entries, std::strin
     HitList hits(entries.size());
     if (Trim(text).empty())
         return {};
+    ReadPinyin();
     const std::string pattern = LikePattern(text, mode);
     if (like == LikeNames::Include) {
         for (std::size_t i = 0; i < entries.size(); ++i)
@@ -146,6 +159,7 @@ std::vector<Hit> NameIndex::ResolveUnit(std::string_view typed) const {
     HitList hits(units_.size());
     if (!pinyin.IsValid())
         return {};
+    ReadPinyin();
     for (std::size_t i = 0; i < units_.size(); ++i)
         if (pinyin.MatchesWhole(unitEntries_[i].Name.Syllables))
             hits.Add(i, MatchKind::Pinyin);

@@ -7,6 +7,7 @@
 #include "LikePattern.h"
 
 #include <cstddef>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,7 +80,7 @@ public:
 private:
     struct Named {
         std::string Text;
-        std::vector<std::string> Syllables;
+        std::vector<std::string> Syllables; // filled by ReadPinyin
     };
     struct Entry {
         Named Name;
@@ -88,11 +89,13 @@ private:
 
     std::vector<Hit> Search(const std::vector<Entry> &entries, std::string_view text,
                             MatchMode mode, LikeNames like) const;
+    void ReadPinyin() const;
 
     std::vector<UnitEntry> units_;
     std::vector<CategoryEntry> categories_;
-    std::vector<Entry> unitEntries_;
-    std::vector<Entry> categoryEntries_;
+    mutable std::vector<Entry> unitEntries_;
+    mutable std::vector<Entry> categoryEntries_;
+    mutable std::once_flag pinyinRead_;
     std::vector<std::vector<std::string>> aliases_;
 };
 
