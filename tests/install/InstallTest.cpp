@@ -250,7 +250,8 @@ TEST(DebianPackage, HoldsTheInstalledTreeWithItsDependencies) {
         RunProcess(QStringLiteral("dpkg-deb"),
                    {QStringLiteral("-f"), deb, QStringLiteral("Depends")}, 30000)
             .output;
-    for (const char *package : {"libqt6widgets6", "libsqlcipher0", "qt6-qpa-plugins"})
+    // SQLCipher and libcrypto are linked into the programs; the rest comes from the system.
+    for (const char *package : {"libqt6widgets6", "libicu", "qt6-qpa-plugins"})
         EXPECT_TRUE(depends.contains(QLatin1String(package))) << depends.toStdString();
 }
 
