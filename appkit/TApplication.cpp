@@ -4,12 +4,44 @@
 
 #include <QMessageBox>
 
+#if METRIVO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
+
+#include <system_error>
+#include <thread>
+
 namespace metrivo {
 
 namespace {
 QString &Title() {
     static QString title;
     return title;
+}
+
+// Work done on a thread of its own while the application object connects to the display.
+std::thread &Alongside() {
+    static std::thread thread;
+    return thread;
+}
+
+// Also reads and parses the system's font configuration there: about 4 ms that would
+// otherwise fall on the first text a window lays out.
+int &BeginAlongside(int &argc, std::function<void()> work) {
+    try {
+        Alongside() = std::thread([work = std::move(work)] {
+#if METRIVO_HAVE_FONTCONFIG
+            FcInit();
+#endif
+            if (work)
+                work();
+        });
+    } catch (const std::system_error &) {
+        // No thread: the work falls to the constructor's body, fonts to the first text.
+        if (work)
+            work();
+    }
+    return argc;
 }
 } // namespace
 
@@ -21,7 +53,11 @@ QString ApplicationTitle() {
     return Title();
 }
 
-TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int &argc, char **argv, std::function<void()> alongside)
+    : QApplication(BeginAlongside(argc, std::move(alongside)), argv) {
+    if (Alongside().joinable())
+        Alongside().join();
+}
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
     try {

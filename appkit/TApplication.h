@@ -18,7 +18,10 @@ public:
     // Called with the object the failing event was sent to and the exception.
     using ExceptionHook = std::function<void(QObject *sender, const std::exception &e)>;
 
-    TApplication(int &argc, char **argv);
+    // alongside runs on a thread of its own while the application object connects to the
+    // display, and is done when the constructor returns: start-up work that needs no Qt.
+    // It must not throw.
+    TApplication(int &argc, char **argv, std::function<void()> alongside = {});
 
     bool notify(QObject *receiver, QEvent *event) override;
 

@@ -14,6 +14,7 @@ packages=(
     libgtest-dev
     libbenchmark-dev
     libicu-dev
+    libfontconfig-dev
     xvfb
     xauth
     fonts-wqy-microhei

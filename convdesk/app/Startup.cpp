@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "DataLocation.h"
+#include "HandbookFont.h"
 #include "TApplication.h"
 #include "UntDM.h"
 #include "UntException.h"
@@ -73,6 +74,9 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
     const std::filesystem::path dataDir = QFileInfo(files.database).filesystemAbsolutePath();
 
     metrivo::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    // For every window and message box: a window's own font does not reach children that
+    // a style sheet polishes.
+    QApplication::setFont(HandbookFont());
     try {
         // Kept, hidden, until the end of the program, like every window of the start.
         std::unique_ptr<TFrmFlash> splash;

@@ -4,6 +4,8 @@
 #include "NumberText.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/kdf.h>
 #include <sqlcipher/sqlite3.h>
 
 namespace metrivo::db {
@@ -29,6 +31,16 @@ void InitCrypto() {
 }
 
 } // namespace
+
+void PrepareCrypto() {
+    InitCrypto();
+    // The page cipher, the page HMAC's digests (SHA1 for this file format, SHA512 for
+    // SQLCipher 4's) and the key derivation; fetched once, they stay in OpenSSL's cache.
+    EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+    EVP_MD_free(EVP_MD_fetch(nullptr, "SHA1", nullptr));
+    EVP_MD_free(EVP_MD_fetch(nullptr, "SHA512", nullptr));
+    EVP_KDF_free(EVP_KDF_fetch(nullptr, "PBKDF2", nullptr));
+}
 
 Connection::Connection(const std::filesystem::path &file, std::string_view key, Mode mode) {
     InitCrypto();

@@ -13,6 +13,11 @@ struct sqlite3_stmt;
 
 namespace metrivo::db {
 
+// Readies the OpenSSL algorithms SQLCipher uses: their first use builds OpenSSL's tables of
+// algorithms, about 2 ms a start can spend on another thread. Safe on any thread, at any
+// time; opening a database does it anyway.
+void PrepareCrypto();
+
 class Connection {
 public:
     // OpenReadOnly never writes the file (nor its journal).

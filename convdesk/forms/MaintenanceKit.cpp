@@ -1,5 +1,6 @@
 #include "MaintenanceKit.h"
 
+#include "HandbookFont.h"
 #include "NumberText.h"
 #include "SlotGuard.h"
 
@@ -34,11 +35,7 @@ private:
 } // namespace
 
 void SetMaintenanceLook(QDialog *window) {
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(12);
-    window->setFont(font);
+    window->setFont(HandbookFont());
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);

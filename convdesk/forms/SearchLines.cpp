@@ -1,5 +1,6 @@
 #include "SearchLines.h"
 
+#include "HandbookFont.h"
 #include "Pinyin.h"
 
 #include <QDialog>
@@ -42,11 +43,7 @@ public:
 } // namespace
 
 void SetDialogFont(QDialog *dialog) {
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(12);
-    dialog->setFont(font);
+    dialog->setFont(HandbookFont());
 }
 
 void AddResultLine(QListWidget *list, const QString &text, const QString &note,

@@ -3,6 +3,7 @@
 #include "ui_FrmAbout.h"
 
 #include "FormHelpers.h"
+#include "HandbookFont.h"
 #include "Product.h"
 #include "SlotGuard.h"
 #include "Statements.h"
@@ -57,12 +58,8 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setStyleSheet(QStringLiteral("QDialog { background: #EBEAE0; }"));
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(12);
-    setFont(font);
-    QFont emblem = font;
+    setFont(HandbookFont());
+    QFont emblem = HandbookFont();
     emblem.setPixelSize(16);
     Label1->setFont(emblem);
 

@@ -4,6 +4,8 @@
 
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
+#include "Glyphs.h"
+#include "HandbookFont.h"
 #include "NameLookup.h"
 #include "NumberText.h"
 #include "ProgramFiles.h"
@@ -25,11 +27,6 @@
 
 using metrivo::db::DMMain;
 
-// The glyphs live in this static library; a program must register them itself.
-static void InitGlyphs() {
-    Q_INIT_RESOURCE(Glyphs);
-}
-
 namespace {
 
 const QString kVersionSuffix = QStringLiteral("V1.2");
@@ -50,20 +47,24 @@ QLineEdit *FocusedEdit(QWidget *window) {
 } // namespace
 
 TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFrmMain>()) {
-    InitGlyphs();
+    setFont(HandbookFont()); // before the children, which then start out with it
     ui->setupUi(this);
-
-    QFont font;
-    font.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"),
-                      QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-    font.setPixelSize(12);
-    setFont(font);
+    const std::pair<QAction *, const char *> glyphs[] = {
+        {ui->Nxhs, "swap"},      {ui->Dwjs, "find_unit"}, {ui->Lbjs, "find_category"},
+        {ui->EditCut1, "cut"},   {ui->EditCopy1, "copy"}, {ui->EditPaste1, "paste"},
+        {ui->Dw, "units"},       {ui->Lb, "categories"},  {ui->Jsq, "calculator"},
+        {ui->WD, "temperature"}, {ui->Jedx, "money"},     {ui->HelpContents1, "help"}};
+    for (const auto &[action, glyph] : glyphs)
+        action->setIcon(GlyphIcon(glyph));
+    ui->Image1->setPixmap(GlyphPixmap("arrow"));
 
     // A tool bar takes no widgets in a stored form: the category box is placed here.
     FlatComboBoxLb = new QComboBox(this);
     FlatComboBoxLb->setObjectName(QStringLiteral("FlatComboBoxLb"));
     FlatComboBoxLb->setToolTip(QStringLiteral("选择单位的类别"));
     FlatComboBoxLb->setFixedWidth(116);
+    // Of a fixed width: measuring every category's name for a size hint is wasted.
+    FlatComboBoxLb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ui->ToolBar1->insertWidget(ui->ToolBar1->actions().value(0), FlatComboBoxLb);
 
     QMenu *tools = ui->MenuTools;

@@ -12,6 +12,7 @@
 //   EXIT <tab> code
 
 #include "ProgramFiles.h"
+#include "SqlCipher.h"
 #include "Startup.h"
 #include "TApplication.h"
 #include "UntDM.h"
@@ -73,7 +74,7 @@ public:
 } // namespace
 
 int main(int argc, char **argv) {
-    metrivo::TApplication app(argc, argv);
+    metrivo::TApplication app(argc, argv, metrivo::db::PrepareCrypto);
     metrivo::app::ExceptionHandlerScope exceptionHandler(app);
     Observer observer;
     app.installEventFilter(&observer);

@@ -1,7 +1,7 @@
 // The command line's Qt-free search for the database agrees with ConvDesk's own.
 
-#include "DataLocation.h"
 #include "ReadOnlyLocation.h"
+#include "DataLocation.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -19,7 +19,7 @@ namespace {
 QString ConvDeskDatabase(const QString &programDir) {
     const DataFiles files = Locate(programDir);
     return files.perUser && QFileInfo::exists(files.database) ? files.database
-                                                               : files.shippedDatabase;
+                                                              : files.shippedDatabase;
 }
 
 void Touch(const QString &file) {
