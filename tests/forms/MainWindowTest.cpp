@@ -11,12 +11,15 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
+#include <QToolBar>
 #include <QUrl>
+#include <QWidgetAction>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +153,21 @@ TEST_F(MainWindowTest, FirstStartShowsFirstCategoryAndFirstUnits) {
     EXPECT_EQ(Action(w.get(), "Jsq")->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_EQ(Action(w.get(), "HelpContents1")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_TRUE(errors.empty());
+}
+
+// The glyphs are compiled in by name: a name that matches no glyph would leave a blank button.
+TEST_F(MainWindowTest, EveryToolBarCommandAndTheArrowShowTheirGlyph) {
+    AddStandardCategories();
+    auto w = Open();
+    for (QAction *action : w->findChild<QToolBar *>()->actions()) {
+        if (!action->isSeparator() && !qobject_cast<QWidgetAction *>(action)) {
+            EXPECT_EQ(action->icon().pixmap(16, 16).size(), QSize(16, 16))
+                << action->objectName().toStdString();
+        }
+    }
+    const auto *arrow = w->findChild<QLabel *>(QStringLiteral("Image1"));
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->pixmap().size(), QSize(16, 16));
 }
 
 TEST_F(MainWindowTest, ConvertsOnEveryKeystroke) {
