@@ -75,9 +75,6 @@ KeyForm ChooseKeyForm(const std::filesystem::path &file, const std::string &pass
 }
 
 void VerifyUnitDatabase(Connection &connection) {
-    Statement check(connection, "PRAGMA quick_check");
-    if (check.Step() && check.ColumnText(0) != "ok")
-        throw EDBEngineError("database disk image is malformed: " + check.ColumnText(0));
     for (const char *table : {"LB", "DW"}) {
         Statement exists(connection,
                          "select count(*) from sqlite_master where type = 'table' and name = ?");

@@ -92,10 +92,13 @@ extern TDMMain *DMMain;
 // The table password setting compiled into this build. Never logged or shown.
 std::string TablePassword();
 
-// Reads every page of the open database once and checks that it holds the tables LB and
-// DW, writing nothing. Throws EDBEngineError with the engine's own message on a damaged
-// file ("database disk image is malformed", ...) and "no such table: LB" (or DW) on a
-// database that is no unit database, such as an empty file.
+// Checks that the open database holds the tables LB and DW, writing nothing; reading the
+// schema also has SQLite check the file's length against its header. Throws EDBEngineError
+// with the engine's own message on a damaged file ("database disk image is malformed",
+// ...) and "no such table: LB" (or DW) on a database that is no unit database, such as an
+// empty file. It reads a few pages, not all: a damaged page further in fails its page check
+// when it is first read, and the statement that reads it fails without writing. (Reading
+// every page took 60 ms at every start once a database held 100,000 units.)
 void VerifyUnitDatabase(Connection &connection);
 
 // Opens a unit database file for reading only, keyed as the data module keys it, and
