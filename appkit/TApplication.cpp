@@ -37,7 +37,7 @@ int &BeginAlongside(int &argc, std::function<void()> work) {
                 work();
         });
     } catch (const std::system_error &) {
-        // No thread: the work falls to the constructor's body, fonts to the first text.
+        // No thread: the work is done here, first, and fonts by the first text.
         if (work)
             work();
     }
