@@ -1,6 +1,6 @@
 #pragma once
-// What the four catalogue maintenance windows share: their look, their key preview, the
-// error box of a refused entry and the rule for names.
+// What the four catalogue maintenance windows share: their look, their key preview (which the
+// search dialogs use too), the error box of a refused entry and the rule for names.
 
 #include <QDialog>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
 #include "SearchLines.h"
 
-#include "HandbookFont.h"
+#include "MaintenanceKit.h"
 #include "Pinyin.h"
 
 #include <QDialog>
@@ -42,8 +42,16 @@ public:
 
 } // namespace
 
-void SetDialogFont(QDialog *dialog) {
-    dialog->setFont(HandbookFont());
+void PreviewSearchKeys(QDialog *dialog, QPushButton *ok, QPushButton *cancel) {
+    PreviewKeys(dialog, [ok, cancel](int key) {
+        if (key == Qt::Key_Escape)
+            cancel->click();
+        else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            ok->click();
+        else
+            return false;
+        return true;
+    });
 }
 
 void AddResultLine(QListWidget *list, const QString &text, const QString &note,

@@ -2,6 +2,7 @@
 // What the two search dialogs share: their look, their result lines with the note that
 // tells why a line was found, and the count under the list.
 
+#include "HandbookFont.h"
 #include "NameIndex.h"
 #include "SlotGuard.h"
 
@@ -16,9 +17,6 @@
 #include <utility>
 
 namespace metrivo::search {
-
-// The dialogs' font (宋体 12 px, with the CJK fonts found on other systems after it).
-void SetDialogFont(QDialog *dialog);
 
 // Adds a result line: text is the real name (what the dialog returns); note, when not
 // empty, is drawn after it in grey (the alias or pinyin the text matched) and repeated in
@@ -37,18 +35,19 @@ std::pair<QString, QString> Explain(const names::Hit &hit, const std::string &na
 // "一共搜索到N条记录"
 QString CountText(int count);
 
+// The key preview of both dialogs: Esc presses Cancel, Enter and Return press OK, whichever
+// control has the focus.
+void PreviewSearchKeys(QDialog *dialog, QPushButton *ok, QPushButton *cancel);
+
 // What both dialogs do at creation, after setupUi: their look, a fixed size, the key
-// preview (Enter and Esc reach the dialog before the control that has the focus; the
-// dialog's eventFilter acts on them) and their controls wired to the dialog's handlers.
+// preview and their controls wired to the dialog's handlers.
 template <typename Dialog, typename Form> void SetUpSearchDialog(Dialog *dialog, Form &ui) {
-    SetDialogFont(dialog);
+    dialog->setFont(HandbookFont());
     ShowNotes(ui.RzListBoxJg);
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     dialog->layout()->setSizeConstraint(QLayout::SetFixedSize);
-    dialog->installEventFilter(dialog);
-    for (QWidget *child : dialog->template findChildren<QWidget *>())
-        child->installEventFilter(dialog);
+    PreviewSearchKeys(dialog, ui.FlatButton1, ui.FlatButton2);
 
     const auto search = GuardedSlot(dialog, &Dialog::FlatEditNrChange);
     QObject::connect(ui.FlatEditNr, &QLineEdit::textChanged, dialog, search);

@@ -6,8 +6,6 @@
 #include "SearchLines.h"
 #include "SearchStatements.h"
 
-#include <QKeyEvent>
-
 #include <unordered_set>
 
 using metrivo::db::DMMain;
@@ -82,24 +80,6 @@ void TFrmDwJs::done(int result) {
 
 void TFrmDwJs::reject() {
     done(mrCancel);
-}
-
-bool TFrmDwJs::eventFilter(QObject *watched, QEvent *event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            metrivo::Guarded(this, [&] { FormKeyPress(key); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFrmDwJs::FormKeyPress(int key) {
-    if (key == Qt::Key_Escape)
-        ui->FlatButton2->click();
-    else
-        ui->FlatButton1->click();
 }
 
 void TFrmDwJs::FlatEditNrChange() {

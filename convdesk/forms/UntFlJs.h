@@ -38,13 +38,9 @@ public slots:
     void FlatEditNrChange();
     void RzListBoxJgDblClick();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void FormCreate();
     void FormClose();
-    void FormKeyPress(int key);
     metrivo::names::MatchMode Mode() const;
 
     std::unique_ptr<Ui::TFrmFlJs> ui;
