@@ -1,6 +1,7 @@
 #include "DataLocation.h"
 
 #include "ProgramDir.h"
+#include "ReadOnlyLocation.h"
 #include "ShippedMerge.h"
 #include "UntDM.h"
 
@@ -30,21 +31,6 @@ QString UserFolder(QStandardPaths::StandardLocation type) {
     return folder;
 }
 
-// May this program write path (a folder or a file)? Something missing may not be written.
-bool Writable(const QString &path) {
-    const QFileInfo info(path);
-    return info.exists() && info.isWritable();
-}
-
-// Does this copy of the program work on its own folder? Only when it may write the
-// folder, its data folder and the database itself, as the original always could.
-bool WritesBesideItself(const QDir &programDir) {
-    const QString dataDir = programDir.filePath(QStringLiteral("data"));
-    const QString database = QDir(dataDir).filePath(kDatabaseName);
-    return Writable(programDir.path()) && (!QFileInfo::exists(dataDir) || Writable(dataDir)) &&
-           (!QFileInfo::exists(database) || Writable(database));
-}
-
 QString DatabaseName(const QString &file) {
     return QDir::toNativeSeparators(file);
 }
@@ -63,21 +49,18 @@ DataFiles Locate(const QString &programDir) {
     DataFiles files;
     const QDir dir(programDir.isEmpty() ? ProgramDir() : programDir);
     files.programDir = dir.path();
-    const QString shareDir = QDir::cleanPath(dir.filePath(QStringLiteral("../share/metrivo")));
-    // data/ beside the program wins: a staged or copied folder stays portable wherever it
-    // lies, also inside a bin/ folder.
-    const bool installed =
-        !QFileInfo(dir.filePath(QStringLiteral("data"))).isDir() && QFileInfo(shareDir).isDir();
-    if (installed) {
+    const ProgramFolder folder = InspectProgramFolder(dir.filesystemPath());
+    const auto text = [](const std::filesystem::path &path) {
+        return QString::fromStdString(path.string());
+    };
+    files.perUser = folder.perUser;
+    files.shippedDatabase = text(folder.shippedDatabase);
+    if (folder.installed) {
         files.layout = Layout::Installed;
-        files.perUser = true;
-        files.shippedDatabase = QDir(shareDir).filePath(kDatabaseName);
-        files.helpFile = QDir(shareDir).filePath(QStringLiteral("HELP.TXT"));
+        files.helpFile = QDir(text(folder.shareDir)).filePath(QStringLiteral("HELP.TXT"));
         files.toolsDir = dir.path();
     } else {
         files.layout = Layout::Portable;
-        files.perUser = !WritesBesideItself(dir);
-        files.shippedDatabase = dir.filePath(QStringLiteral("data/")) + kDatabaseName;
         files.helpFile = dir.filePath(QStringLiteral("HELP.TXT"));
         files.toolsDir = dir.filePath(QStringLiteral("Tools"));
     }

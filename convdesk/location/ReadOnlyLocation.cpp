@@ -44,23 +44,33 @@ fs::path UserDataFolderPath() {
     return folder / "metrivo";
 }
 
-fs::path DatabaseToRead(const fs::path &programDir) {
+ProgramFolder InspectProgramFolder(const fs::path &programDir) {
+    ProgramFolder folder;
     const fs::path dataDir = programDir / "data";
-    const fs::path shareDir = (programDir / "../share/metrivo").lexically_normal();
-    const char *name = db::TDMMain::kDatabaseFileName;
-    fs::path shipped;
-    bool perUser = true;
-    if (!IsDir(dataDir) && IsDir(shareDir)) {
-        shipped = shareDir / name;
+    folder.shareDir = (programDir / "../share/metrivo").lexically_normal();
+    // data/ beside the program wins: a staged or copied folder stays portable wherever it
+    // lies, also inside a bin/ folder.
+    folder.installed = !IsDir(dataDir) && IsDir(folder.shareDir);
+    if (folder.installed) {
+        folder.perUser = true;
+        folder.shippedDatabase = folder.shareDir / db::TDMMain::kDatabaseFileName;
     } else {
-        shipped = dataDir / name;
-        perUser = !(Writable(programDir) && (!Exists(dataDir) || Writable(dataDir)) &&
-                    (!Exists(shipped) || Writable(shipped)));
+        // The program works on its own folder only when it may write the folder, its data
+        // folder and the database itself, as the original always could.
+        folder.shippedDatabase = dataDir / db::TDMMain::kDatabaseFileName;
+        folder.perUser = !(Writable(programDir) && (!Exists(dataDir) || Writable(dataDir)) &&
+                           (!Exists(folder.shippedDatabase) || Writable(folder.shippedDatabase)));
     }
-    if (perUser)
-        if (const fs::path copy = UserDataFolderPath() / name; Exists(copy))
+    return folder;
+}
+
+fs::path DatabaseToRead(const fs::path &programDir) {
+    const ProgramFolder folder = InspectProgramFolder(programDir);
+    if (folder.perUser)
+        if (const fs::path copy = UserDataFolderPath() / db::TDMMain::kDatabaseFileName;
+            Exists(copy))
             return copy;
-    return shipped;
+    return folder.shippedDatabase;
 }
 
 } // namespace metrivo::location

@@ -1,11 +1,21 @@
 #pragma once
-// The unit database a program that only reads it uses, found with the standard library
-// alone, so that the command-line program starts without Qt. The same rules as Locate in
-// DataLocation.h, whose test holds the two together.
+// Which layout a program folder is and the unit database a program that only reads it uses,
+// found with the standard library alone, so that the command-line program starts without
+// Qt. Locate in DataLocation.h builds ConvDesk's files on the same layout.
 
 #include <filesystem>
 
 namespace metrivo::location {
+
+struct ProgramFolder {
+    bool installed = false;                // else portable (see DataLocation.h)
+    bool perUser = false;                  // each user works on a copy of the shipped database
+    std::filesystem::path shareDir;        // installed: ../share/metrivo beside bin/
+    std::filesystem::path shippedDatabase; // the database delivered with the program
+};
+
+// The layout of the program in programDir. Looks at the file system only.
+ProgramFolder InspectProgramFolder(const std::filesystem::path &programDir);
 
 // For the program in programDir: the user's own copy where ConvDesk keeps one and has made
 // it, else the database of the layout (which a reader may read even where ConvDesk would
