@@ -12,12 +12,6 @@ namespace {
 
 constexpr std::size_t kOfferedNames = 5;
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 } // namespace
 
 UnitDirectory::UnitDirectory(db::TDMMain &dm) : index_(names::LoadNameIndex(dm)) {}
@@ -77,7 +71,7 @@ std::vector<const UnitDirectory::Unit *> UnitDirectory::Search(std::string_view 
 
 const UnitDirectory::Category *UnitDirectory::FindCategory(std::string_view name) const {
     for (const Category &category : index_->Categories())
-        if (EqualIgnoringAsciiCase(category.Name, name))
+        if (names::EqualsIgnoringAsciiCase(category.Name, name))
             return &category;
     return nullptr;
 }

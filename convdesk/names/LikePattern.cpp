@@ -1,12 +1,10 @@
 #include "LikePattern.h"
 
+#include <algorithm>
+
 namespace metrivo::names {
 
 namespace {
-
-char FoldAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 // Length in bytes of the UTF-8 character starting at text[i] (1 for a stray byte).
 std::size_t CharLength(std::string_view text, std::size_t i) {
@@ -53,6 +51,12 @@ bool LikeMatches(std::string_view pattern, std::string_view text) {
     while (p < pattern.size() && pattern[p] == '%')
         ++p;
     return p == pattern.size();
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return FoldAscii(x) == FoldAscii(y);
+           });
 }
 
 } // namespace metrivo::names

@@ -21,4 +21,12 @@ std::string LikePattern(std::string_view text, MatchMode mode);
 // without regard to case, every other character only itself.
 bool LikeMatches(std::string_view pattern, std::string_view text);
 
+// The letter case rule of that LIKE: ASCII letters fold to lower case, nothing else folds.
+inline char FoldAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Equal under that rule (a LIKE without wildcards).
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 } // namespace metrivo::names

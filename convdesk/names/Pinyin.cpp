@@ -34,10 +34,6 @@ bool IsAsciiAlnum(UChar32 c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 void AppendWords(std::vector<std::string> &out, std::string_view words) {
     while (!words.empty()) {
         const std::size_t blank = words.find(' ');
@@ -86,7 +82,7 @@ std::vector<std::string> PinyinSyllables(std::string_view name) {
         UChar32 c;
         U8_NEXT(bytes, i, length, c);
         if (IsAsciiAlnum(c)) {
-            latin += Lower(static_cast<char>(c));
+            latin += FoldAscii(static_cast<char>(c));
             continue;
         }
         flushLatin();
@@ -112,7 +108,7 @@ PinyinQuery::PinyinQuery(std::string_view text) {
         if (IsSeparator(c)) {
             separated = true;
         } else if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            letters_ += Lower(c);
+            letters_ += FoldAscii(c);
             startsHere_.push_back(separated);
             separated = false;
         } else {
