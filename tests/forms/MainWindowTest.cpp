@@ -1,3 +1,4 @@
+#include "DataModuleFixture.h"
 #include "DesktopIntegration.h"
 #include "ProgramDir.h"
 #include "Statements.h"
@@ -41,24 +42,17 @@ bool WaitForFile(const QString &path, int ms = 5000) {
     return QFile::exists(path);
 }
 
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public test::DataModuleFixture<test::EmptyDataDir> {
 protected:
-    test::EmptyDataDir dir;
-    std::unique_ptr<db::TDMMain> dm;
     int length = 0, mass = 0;
-    std::vector<std::string> errors; // what reached the application's handler
 
     void SetUp() override {
         SetProgramDir(Root());
-        dm = std::make_unique<db::TDMMain>(dir.DataDir());
-        db::DMMain = dm.get();
-        TApplication::Instance()->SetExceptionHook(
-            [this](QObject *, const std::exception &e) { errors.push_back(e.what()); });
+        DataModuleFixture::SetUp();
     }
 
     void TearDown() override {
-        TApplication::Instance()->SetExceptionHook({});
-        db::DMMain = nullptr;
+        DataModuleFixture::TearDown();
         SetProgramDir({});
     }
 

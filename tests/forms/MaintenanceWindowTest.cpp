@@ -1,4 +1,5 @@
 #include "CategoryGrid.h"
+#include "DataModuleFixture.h"
 #include "Maintenance.h"
 #include "ModalResult.h"
 #include "ProgramDir.h"
@@ -36,19 +37,13 @@ std::uint64_t Bits(double value) {
 
 // A real database in a temporary folder and the application's error handler recorded.
 // 长度: 米 (base); 质量: 千克 (base).
-class MaintenanceWindowTest : public ::testing::Test {
+class MaintenanceWindowTest : public test::DataModuleFixture<test::EmptyDataDir> {
 protected:
-    test::EmptyDataDir dir;
-    std::unique_ptr<db::TDMMain> dm;
-    std::vector<std::string> errors;
     int length = 0, mass = 0, m = 0, kg = 0;
 
     void SetUp() override {
         SetProgramDir(QString::fromStdString(dir.Root().string()));
-        dm = std::make_unique<db::TDMMain>(dir.DataDir());
-        db::DMMain = dm.get();
-        TApplication::Instance()->SetExceptionHook(
-            [this](QObject *, const std::exception &e) { errors.push_back(e.what()); });
+        DataModuleFixture::SetUp();
         const auto l = db::AddCategory(*dm, "长度", "米");
         const auto w = db::AddCategory(*dm, "质量", "千克");
         length = l.CategoryId;
@@ -58,8 +53,7 @@ protected:
     }
 
     void TearDown() override {
-        TApplication::Instance()->SetExceptionHook({});
-        db::DMMain = nullptr;
+        DataModuleFixture::TearDown();
         SetProgramDir({});
     }
 

@@ -15,10 +15,10 @@ using namespace metrivo::test;
 namespace {
 
 // 长度: 米 厘米 千米 " 米尺" 分; 速度: 米/秒; 质量: 千克 分 市斤 (alias 斤)
-class SearchDialogTest : public DataModuleFixture<EmptyDataDir> {
+class SearchDialogTest : public SearchFixture<EmptyDataDir> {
 protected:
     void SetUp() override {
-        DataModuleFixture::SetUp();
+        SearchFixture::SetUp();
         const int length = db::InsertCategory(*dm, "长度");
         for (const char *name : {"米", "厘米", "千米", " 米尺", "分"})
             db::InsertUnit(*dm, name, length, 1, std::string(name) == "米", {});

@@ -11,7 +11,7 @@ using namespace metrivo::test;
 
 namespace {
 
-using ShippedSearchTest = DataModuleFixture<TempDataDir>;
+using ShippedSearchTest = SearchFixture<TempDataDir>;
 
 struct FindRow {
     const char *what;

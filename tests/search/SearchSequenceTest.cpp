@@ -15,12 +15,12 @@ using namespace metrivo::test;
 namespace {
 
 // 长度: 米 千米 厘米; 质量: 千克 克 市斤 分; 面积: 平方米 分
-class SearchSequenceTest : public DataModuleFixture<EmptyDataDir> {
+class SearchSequenceTest : public SearchFixture<EmptyDataDir> {
 protected:
     int length = 0, mass = 0, area = 0;
 
     void SetUp() override {
-        DataModuleFixture::SetUp();
+        SearchFixture::SetUp();
         SetProgramDir(QString::fromStdString(dir.Root().string()));
         length = db::InsertCategory(*dm, "长度");
         for (const char *name : {"米", "千米", "厘米"})
@@ -34,7 +34,7 @@ protected:
     }
     void TearDown() override {
         SetProgramDir({});
-        DataModuleFixture::TearDown();
+        SearchFixture::TearDown();
     }
 
     std::unique_ptr<TFrmMain> Open() {

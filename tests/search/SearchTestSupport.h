@@ -2,8 +2,8 @@
 // What the search tests share: a data module over a temporary database, and reading and
 // driving the search dialogs' controls by their names.
 
+#include "DataModuleFixture.h"
 #include "Statements.h"
-#include "TApplication.h"
 #include "TestSupport.h"
 
 #include <QLabel>
@@ -17,22 +17,12 @@
 
 namespace metrivo::test {
 
-template <class Dir> class DataModuleFixture : public ::testing::Test {
+// A search ends no test with an error on record.
+template <class Dir> class SearchFixture : public DataModuleFixture<Dir> {
 protected:
-    Dir dir;
-    std::unique_ptr<db::TDMMain> dm;
-    std::vector<std::string> errors; // what reached the application's handler
-
-    void SetUp() override {
-        dm = std::make_unique<db::TDMMain>(dir.DataDir());
-        db::DMMain = dm.get();
-        TApplication::Instance()->SetExceptionHook(
-            [this](QObject *, const std::exception &e) { errors.push_back(e.what()); });
-    }
     void TearDown() override {
-        TApplication::Instance()->SetExceptionHook({});
-        db::DMMain = nullptr;
-        EXPECT_TRUE(errors.empty()) << errors.front();
+        DataModuleFixture<Dir>::TearDown();
+        EXPECT_TRUE(this->errors.empty()) << this->errors.front();
     }
 };
 
