@@ -5,7 +5,6 @@
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
 #include "Glyphs.h"
-#include "HandbookFont.h"
 #include "NameLookup.h"
 #include "NumberText.h"
 #include "ProgramFiles.h"
@@ -47,7 +46,8 @@ QLineEdit *FocusedEdit(QWidget *window) {
 } // namespace
 
 TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFrmMain>()) {
-    setFont(HandbookFont()); // before the children, which then start out with it
+    // Its font is the application's (set at start-up): the style sheet keeps a window's
+    // own font from its children.
     ui->setupUi(this);
     const std::pair<QAction *, const char *> glyphs[] = {
         {ui->Nxhs, "swap"},      {ui->Dwjs, "find_unit"}, {ui->Lbjs, "find_category"},
