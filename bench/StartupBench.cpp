@@ -17,6 +17,7 @@
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +25,8 @@
 #include <vector>
 
 namespace {
+
+constexpr unsigned long kSettleMs = 100;
 
 struct Subject {
     QString name;
@@ -123,10 +126,15 @@ int main(int argc, char **argv) {
                             {}});
     }
 
+    // A pause before each start, and each round begun by the next probe: otherwise a probe
+    // pays for the exit of the one before it (the display server still freeing its windows,
+    // the kernel its memory), and always the same probe pays.
     for (int round = 0; round <= runs; ++round)
-        for (Subject &subject : subjects)
-            if (!RunOnce(subject, round > 0))
+        for (std::size_t i = 0; i < subjects.size(); ++i) {
+            QThread::msleep(kSettleMs);
+            if (!RunOnce(subjects[(round + i) % subjects.size()], round > 0))
                 return 1;
+        }
 
     const QStringList phases = subjects[1].order + QStringList{QStringLiteral("total")};
     const auto table = [&](const char *title, QMap<QString, std::vector<double>> Subject::*times) {

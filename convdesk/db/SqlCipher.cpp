@@ -44,9 +44,11 @@ void PrepareCrypto() {
 
 Connection::Connection(const std::filesystem::path &file, std::string_view key, Mode mode) {
     InitCrypto();
-    const int flags = mode == Mode::OpenReadOnly ? SQLITE_OPEN_READONLY
-                      : mode == Mode::CreateNew  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                 : SQLITE_OPEN_READWRITE;
+    // Without a lock on every call: a category's thousands of column reads took twice as long.
+    const int flags = SQLITE_OPEN_NOMUTEX |
+                      (mode == Mode::OpenReadOnly ? SQLITE_OPEN_READONLY
+                       : mode == Mode::CreateNew  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                  : SQLITE_OPEN_READWRITE);
     const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

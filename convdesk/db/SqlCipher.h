@@ -26,6 +26,8 @@ public:
     // Opens (or creates) the file and applies the key. A wrong key is noticed by the first
     // statement; Open() runs one, so a wrong key or a file that is no database throws here.
     // Lock rule: a lock still held after 15 retries 100 ms apart is an error.
+    // Thread rule: one thread at a time uses a connection and its statements; they take
+    // no lock of their own.
     Connection(const std::filesystem::path &file, std::string_view key, Mode mode);
     ~Connection();
     Connection(const Connection &) = delete;

@@ -1,7 +1,6 @@
 #include "NameLookup.h"
 
 #include <QComboBox>
-#include <QListWidget>
 
 int FindItemByName(const QComboBox *box, const QString &name) {
     for (int i = 0; i < box->count(); ++i)
@@ -10,9 +9,9 @@ int FindItemByName(const QComboBox *box, const QString &name) {
     return -1;
 }
 
-int FindItemByName(const QListWidget *list, const QString &name) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->text().compare(name, Qt::CaseInsensitive) == 0)
+int FindItemByName(const QStringList &names, const QString &name) {
+    for (int i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
 }

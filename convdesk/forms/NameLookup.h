@@ -3,9 +3,9 @@
 // letters compared without regard to case; -1 when there is none.
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
-class QListWidget;
 
 int FindItemByName(const QComboBox *box, const QString &name);
-int FindItemByName(const QListWidget *list, const QString &name);
+int FindItemByName(const QStringList &names, const QString &name);

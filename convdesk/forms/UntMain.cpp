@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QTimer>
 
 using metrivo::db::DMMain;
@@ -75,15 +76,19 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     N2->setObjectName(QStringLiteral("N2"));
 
     ui->RzSplitter1->setSizes({187, 196});
+    // Both lists show the same names: one model, each name converted once.
+    UnitNames = new QStringListModel(this);
+    ui->RzListBoxDw1->setModel(UnitNames);
+    ui->RzListBoxDw2->setModel(UnitNames);
     ui->FlatEdit1->installEventFilter(this);
     ui->FlatEdit2->installEventFilter(this);
     ui->FlatEdit1->setFocus();
 
     connect(ui->FlatEdit1, &QLineEdit::textChanged, this,
             metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
-    connect(ui->RzListBoxDw1, &QListWidget::currentRowChanged, this,
+    connect(ui->RzListBoxDw1, &UnitListView::currentRowChanged, this,
             metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
-    connect(ui->RzListBoxDw2, &QListWidget::currentRowChanged, this,
+    connect(ui->RzListBoxDw2, &UnitListView::currentRowChanged, this,
             metrivo::GuardedSlot(this, &TFrmMain::FlatEdit1Change));
     connect(FlatComboBoxLb, &QComboBox::activated, this,
             metrivo::GuardedSlot(this, &TFrmMain::FlatComboBoxLbChange));
@@ -151,46 +156,37 @@ void TFrmMain::RestoreLastCategory() {
 void TFrmMain::LoadUnits(int categoryId) {
     const QSignalBlocker block1(ui->RzListBoxDw1);
     const QSignalBlocker block2(ui->RzListBoxDw2);
-    // Cleared first, so that lists and engine stay aligned when the loading fails.
-    ui->RzListBoxDw1->clear();
-    ui->RzListBoxDw2->clear();
+    // Emptied first, so that lists and engine stay aligned when the loading fails.
+    UnitNames->setStringList({});
     Engine->SetUnits({});
     Engine->SetUnits(metrivo::db::SelectUnits(*DMMain, categoryId));
     QStringList names;
     names.reserve(static_cast<qsizetype>(Engine->Units.size()));
     for (const auto &unit : Engine->Units)
         names.append(FromUtf8(unit.Name));
-    for (QListWidget *list : {ui->RzListBoxDw1, ui->RzListBoxDw2}) {
-        list->addItems(names); // one insertion, not one per unit
-        // The ids are data the view never shows: no change signal per item.
-        const QSignalBlocker quiet(list->model());
-        for (int row = 0; row < list->count(); ++row)
-            list->item(row)->setData(Qt::UserRole, Engine->Units[static_cast<std::size_t>(row)].Id);
-    }
+    UnitNames->setStringList(names);
 }
 
 void TFrmMain::RestoreUnitPair(int categoryId) {
     const auto pair = metrivo::db::SelectUnitPair(*DMMain, categoryId);
     if (!pair)
         return;
-    const auto rowOf = [](QListWidget *list, const std::string &name) {
-        const int row = FindItemByName(list, FromUtf8(name));
-        return row >= 0 || list->count() == 0 ? row : 0;
+    const QStringList names = UnitNames->stringList();
+    const auto rowOf = [&names](const std::string &name) {
+        const int row = FindItemByName(names, FromUtf8(name));
+        return row >= 0 || names.isEmpty() ? row : 0;
     };
-    SelectUnitsSilently(rowOf(ui->RzListBoxDw1, pair->Source),
-                        rowOf(ui->RzListBoxDw2, pair->Target));
+    SelectUnitsSilently(rowOf(pair->Source), rowOf(pair->Target));
 }
 
 void TFrmMain::SaveUnitPair(int categoryId) {
     // Without a selection there is no pair: the one remembered last stays.
-    const QListWidgetItem *source = ui->RzListBoxDw1->currentItem();
-    const QListWidgetItem *target = ui->RzListBoxDw2->currentItem();
-    if (!source || !target)
+    if (ui->RzListBoxDw1->currentRow() < 0 || ui->RzListBoxDw2->currentRow() < 0)
         return;
     // Written only when it differs from the stored pair: a switch that changed nothing
     // costs no commit and no wait for the disk.
-    const std::string sourceName = Utf8(source->text());
-    const std::string targetName = Utf8(target->text());
+    const std::string sourceName = Utf8(ui->RzListBoxDw1->currentText());
+    const std::string targetName = Utf8(ui->RzListBoxDw2->currentText());
     const auto stored = metrivo::db::SelectUnitPair(*DMMain, categoryId);
     if (!stored || (stored->Source == sourceName && stored->Target == targetName))
         return;
@@ -337,7 +333,7 @@ void TFrmMain::DwjsExecute() {
         return;
     // The found unit goes to the list the user was in: the focus came back to it.
     const bool toTarget = focusWidget() == ui->RzListBoxDw2;
-    const int found = FindItemByName(ui->RzListBoxDw1, dialog.SelectedUnitName);
+    const int found = FindItemByName(UnitNames->stringList(), dialog.SelectedUnitName);
     const int first = ui->RzListBoxDw1->count() > 0 ? 0 : -1;
     SelectUnitsSilently(toTarget ? first : found, toTarget ? found : first);
     FlatEdit1Change();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QComboBox;
+class QStringListModel;
 namespace Ui {
 class TFrmMain;
 }
@@ -70,6 +71,8 @@ private:
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;
+    // The names of Engine's units, in its order: what both unit lists show.
+    QStringListModel *UnitNames;
     QAction *N1;
     QAction *N2;
 };

@@ -4,6 +4,7 @@
 #include "Statements.h"
 #include "TApplication.h"
 #include "TestSupport.h"
+#include "UnitListView.h"
 #include "UntMain.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QProcess>
 #include <QSettings>
 #include <QTest>
@@ -91,13 +91,13 @@ protected:
     }
     static QLineEdit *Input(QWidget *w) { return Find<QLineEdit>(w, "FlatEdit1"); }
     static QLineEdit *Result(QWidget *w) { return Find<QLineEdit>(w, "FlatEdit2"); }
-    static QListWidget *Source(QWidget *w) { return Find<QListWidget>(w, "RzListBoxDw1"); }
-    static QListWidget *Target(QWidget *w) { return Find<QListWidget>(w, "RzListBoxDw2"); }
+    static UnitListView *Source(QWidget *w) { return Find<UnitListView>(w, "RzListBoxDw1"); }
+    static UnitListView *Target(QWidget *w) { return Find<UnitListView>(w, "RzListBoxDw2"); }
     static QComboBox *Categories(QWidget *w) { return Find<QComboBox>(w, "FlatComboBoxLb"); }
     static QAction *Action(QWidget *w, const char *name) { return Find<QAction>(w, name); }
 
-    static void Click(QListWidget *list, int row) {
-        const QRect rect = list->visualItemRect(list->item(row));
+    static void Click(UnitListView *list, int row) {
+        const QRect rect = list->visualRect(list->model()->index(row, 0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     }
     static void Type(QWidget *w, const QString &text) {
@@ -136,7 +136,8 @@ TEST_F(MainWindowTest, FirstStartShowsFirstCategoryAndFirstUnits) {
     EXPECT_EQ(Source(w.get())->count(), 7);
     EXPECT_EQ(Source(w.get())->currentRow(), 0);
     EXPECT_EQ(Target(w.get())->currentRow(), 0);
-    EXPECT_EQ(Source(w.get())->item(1)->data(Qt::UserRole).toInt(), w->Engine->Units[1].Id);
+    EXPECT_EQ(Source(w.get())->text(1).toStdString(), w->Engine->Units[1].Name);
+    EXPECT_EQ(Target(w.get())->text(6).toStdString(), w->Engine->Units[6].Name);
     EXPECT_TRUE(Input(w.get())->text().isEmpty());
     EXPECT_TRUE(Result(w.get())->text().isEmpty());
     EXPECT_TRUE(Result(w.get())->isReadOnly());
@@ -247,7 +248,7 @@ TEST_F(MainWindowTest, SwitchingCategoryKeepsEachCategorysPair) {
     EXPECT_EQ(w->CurrentLbId, mass);
     EXPECT_EQ(StoredPair(length)->Source, "千米");
     EXPECT_EQ(StoredPair(length)->Target, "厘米");
-    EXPECT_EQ(Source(w.get())->item(0)->text(), "千克");
+    EXPECT_EQ(Source(w.get())->text(0), "千克");
     EXPECT_EQ(Source(w.get())->currentRow(), 0);
     EXPECT_EQ(Target(w.get())->currentRow(), 0);
     EXPECT_EQ(Result(w.get())->text(), "3");
@@ -257,8 +258,8 @@ TEST_F(MainWindowTest, SwitchingCategoryKeepsEachCategorysPair) {
     EXPECT_EQ(Result(w.get())->text(), "1500");
     PickCategory(w.get(), 0);
     EXPECT_EQ(StoredPair(mass)->Source, "市斤");
-    EXPECT_EQ(Source(w.get())->currentItem()->text(), "千米");
-    EXPECT_EQ(Target(w.get())->currentItem()->text(), "厘米");
+    EXPECT_EQ(Source(w.get())->currentText(), "千米");
+    EXPECT_EQ(Target(w.get())->currentText(), "厘米");
     EXPECT_EQ(Result(w.get())->text(), "300000");
     EXPECT_TRUE(errors.empty());
 }
@@ -299,8 +300,8 @@ TEST_F(MainWindowTest, ClosingRemembersCategoryAndPairForTheNextStart) {
     auto w = Open();
     EXPECT_EQ(Categories(w.get())->currentText(), "质量");
     EXPECT_EQ(w->CurrentLbId, mass);
-    EXPECT_EQ(Source(w.get())->currentItem()->text(), "克");
-    EXPECT_EQ(Target(w.get())->currentItem()->text(), "市斤");
+    EXPECT_EQ(Source(w.get())->currentText(), "克");
+    EXPECT_EQ(Target(w.get())->currentText(), "市斤");
 }
 
 TEST_F(MainWindowTest, RememberedNamesMatchIgnoringCaseAndFallBackToTheFirst) {
@@ -352,7 +353,7 @@ TEST_F(MainWindowTest, CategoryWithoutUnitsNeverFails) {
     EXPECT_EQ(Result(w.get())->text(), "含有非法字符!");
     QTest::keyClick(w.get(), Qt::Key_F5);
     PickCategory(w.get(), 0);
-    EXPECT_EQ(Source(w.get())->currentItem()->text(), "千米");
+    EXPECT_EQ(Source(w.get())->currentText(), "千米");
     PickCategory(w.get(), 2);
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(errors.empty()) << errors.front();
@@ -454,7 +455,7 @@ TEST_F(MainWindowTest, SwitchThatCannotSaveThePairStaysOnTheCategoryShown) {
     EXPECT_NE(errors[0].find("locked"), std::string::npos) << errors[0];
     EXPECT_EQ(Categories(w.get())->currentText(), "长度");
     EXPECT_EQ(w->CurrentLbId, length);
-    EXPECT_EQ(Source(w.get())->currentItem()->text(), "千米");
+    EXPECT_EQ(Source(w.get())->currentText(), "千米");
 
     PickCategory(w.get(), 1); // once the lock is gone the switch works
     EXPECT_EQ(w->CurrentLbId, mass);

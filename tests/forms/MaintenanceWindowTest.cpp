@@ -6,6 +6,7 @@
 #include "Statements.h"
 #include "TApplication.h"
 #include "TestSupport.h"
+#include "UnitListView.h"
 #include "UntAddDw.h"
 #include "UntAddFl.h"
 #include "UntMain.h"
@@ -575,12 +576,12 @@ TEST_F(MaintenanceWindowTest, MainWindowReloadsItsCategoryAfterUnitMaintenance) 
         QTest::keyClick(window->RzListBox1, Qt::Key_Escape);
     });
     main.findChild<QAction *>("Dw")->trigger();
-    auto *source = main.findChild<QListWidget *>("RzListBoxDw1");
-    auto *target = main.findChild<QListWidget *>("RzListBoxDw2");
+    auto *source = main.findChild<UnitListView *>("RzListBoxDw1");
+    auto *target = main.findChild<UnitListView *>("RzListBoxDw2");
     ASSERT_EQ(source->count(), 3);
-    EXPECT_EQ(source->item(2)->text(), "市斤");
-    EXPECT_EQ(source->currentItem()->text(), "千克"); // 吨 is gone: the first unit
-    EXPECT_EQ(target->currentItem()->text(), "克");
+    EXPECT_EQ(source->text(2), "市斤");
+    EXPECT_EQ(source->currentText(), "千克"); // 吨 is gone: the first unit
+    EXPECT_EQ(target->currentText(), "克");
     EXPECT_EQ(result->text(), "2000");
     EXPECT_EQ(main.CurrentLbId, mass);
     target->setCurrentRow(2);
@@ -613,7 +614,7 @@ TEST_F(MaintenanceWindowTest, MainWindowShowsTheFirstCategoryAfterCategoryMainte
     EXPECT_EQ(box->itemText(2), "工分");
     EXPECT_EQ(box->currentText(), "长度");
     EXPECT_EQ(main.CurrentLbId, length);
-    EXPECT_EQ(main.findChild<QListWidget *>("RzListBoxDw1")->currentItem()->text(), "米");
+    EXPECT_EQ(main.findChild<UnitListView *>("RzListBoxDw1")->currentText(), "米");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

@@ -3,11 +3,11 @@
 #include "CatalogueTestSupport.h"
 #include "ProgramDir.h"
 #include "TestSupport.h"
+#include "UnitListView.h"
 #include "UntDM.h"
 #include "UntMain.h"
 
 #include <QComboBox>
-#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,9 @@ TEST(UnitLists, EveryCategoryShowsItsUnitsInCatalogueOrder) {
     {
         TFrmMain window;
         auto *box = window.findChild<QComboBox *>(QStringLiteral("FlatComboBoxLb"));
-        const QList<QListWidget *> lists = {
-            window.findChild<QListWidget *>(QStringLiteral("RzListBoxDw1")),
-            window.findChild<QListWidget *>(QStringLiteral("RzListBoxDw2"))};
+        const QList<UnitListView *> lists = {
+            window.findChild<UnitListView *>(QStringLiteral("RzListBoxDw1")),
+            window.findChild<UnitListView *>(QStringLiteral("RzListBoxDw2"))};
         const auto &categories = test::ShippedCatalogue().Categories;
         ASSERT_EQ(box->count(), static_cast<int>(categories.size()));
         for (int i = 0; i < box->count(); ++i) {
@@ -34,11 +34,11 @@ TEST(UnitLists, EveryCategoryShowsItsUnitsInCatalogueOrder) {
             std::vector<std::string> expected;
             for (const auto &unit : categories[i].Units)
                 expected.push_back(unit.Name);
-            for (QListWidget *list : lists) {
+            for (UnitListView *list : lists) {
                 EXPECT_TRUE(list->uniformItemSizes());
                 std::vector<std::string> shown;
                 for (int row = 0; row < list->count(); ++row)
-                    shown.push_back(list->item(row)->text().toStdString());
+                    shown.push_back(list->text(row).toStdString());
                 EXPECT_EQ(shown, expected);
             }
         }

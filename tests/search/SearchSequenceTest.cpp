@@ -3,6 +3,7 @@
 
 #include "ProgramDir.h"
 #include "SearchTestSupport.h"
+#include "UnitListView.h"
 #include "UntDwJs.h"
 #include "UntMain.h"
 
@@ -44,8 +45,8 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window;
     }
-    static QListWidget *Source(QWidget *w) { return Child<QListWidget>(w, "RzListBoxDw1"); }
-    static QListWidget *Target(QWidget *w) { return Child<QListWidget>(w, "RzListBoxDw2"); }
+    static UnitListView *Source(QWidget *w) { return Child<UnitListView>(w, "RzListBoxDw1"); }
+    static UnitListView *Target(QWidget *w) { return Child<UnitListView>(w, "RzListBoxDw2"); }
     static QComboBox *Categories(QWidget *w) { return Child<QComboBox>(w, "FlatComboBoxLb"); }
 
     // Presses the key in the main window and, once the search dialog shows, types the text,
@@ -66,8 +67,8 @@ protected:
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w, key);
         EXPECT_TRUE(*answered) << "no search dialog opened";
     }
-    static QString Selected(QListWidget *list) {
-        return list->currentItem() ? list->currentItem()->text() : QString("<none>");
+    static QString Selected(UnitListView *list) {
+        return list->currentRow() >= 0 ? list->currentText() : QString("<none>");
     }
 };
 

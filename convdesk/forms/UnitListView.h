@@ -1,0 +1,27 @@
+#pragma once
+// A list of the current category's unit names: a view over a names model that both unit
+// lists share, each list with its own current row. It answers the row-based calls of a
+// list widget without an item object per unit, so that a category of thousands of units
+// fills and lays out in constant time per row.
+
+#include <QListView>
+
+class UnitListView : public QListView {
+    Q_OBJECT
+public:
+    explicit UnitListView(QWidget *parent = nullptr);
+
+    void setModel(QAbstractItemModel *model) override;
+
+    int count() const;
+    // -1 while no row is current.
+    int currentRow() const;
+    // A row outside the list leaves none current.
+    void setCurrentRow(int row);
+    // The row's name; "" for a row outside the list.
+    QString text(int row) const;
+    QString currentText() const { return text(currentRow()); }
+
+signals:
+    void currentRowChanged(int row);
+};
