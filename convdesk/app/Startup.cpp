@@ -2,6 +2,7 @@
 
 #include "DataLocation.h"
 #include "HandbookFont.h"
+#include "HandbookStyle.h"
 #include "TApplication.h"
 #include "UntDM.h"
 #include "UntException.h"
@@ -77,6 +78,8 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
     // For every window and message box: a window's own font does not reach children that
     // a style sheet polishes.
     QApplication::setFont(HandbookFont());
+    // The desktop's style (or the one asked for with -style), in the handbook's look.
+    QApplication::setStyle(new HandbookStyle(QApplication::style()->name()));
     try {
         // Kept, hidden, until the end of the program, like every window of the start.
         std::unique_ptr<TFrmFlash> splash;

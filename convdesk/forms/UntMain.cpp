@@ -47,8 +47,8 @@ QLineEdit *FocusedEdit(QWidget *window) {
 } // namespace
 
 TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TFrmMain>()) {
-    // Its font is the application's (set at start-up): the style sheet keeps a window's
-    // own font from its children.
+    // Its font and look are the application's, set at start-up (HandbookStyle): a style
+    // sheet of its own would cost every start some 3 ms.
     ui->setupUi(this);
     const std::pair<QAction *, const char *> glyphs[] = {
         {ui->Nxhs, "swap"},      {ui->Dwjs, "find_unit"}, {ui->Lbjs, "find_category"},

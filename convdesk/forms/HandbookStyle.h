@@ -1,0 +1,33 @@
+#pragma once
+// The handbook's look: the desktop's own style, made flat in the handbook's colours. Panels,
+// the tool bar and menus in a light stone colour; edit boxes and lists with a one-pixel
+// border that darkens with the focus or the mouse; a read-only box with the focus greyed;
+// a splitter handle that lights up under the mouse. Drawn here rather than by a style
+// sheet, which costs the main window some 3 ms of every start.
+//
+// The "more" button of a menu bar or tool bar too narrow for its commands shows a
+// compiled-in glyph: the desktop style reads its glyph from a PNG, and reading an image
+// makes Qt load every image plugin it has, about a millisecond of every start.
+
+#include <QProxyStyle>
+
+class HandbookStyle : public QProxyStyle {
+public:
+    // baseKey: the style it follows, as QStyleFactory names it.
+    explicit HandbookStyle(const QString &baseKey);
+
+    void polish(QPalette &palette) override;
+    void polish(QWidget *widget) override;
+    int pixelMetric(PixelMetric metric, const QStyleOption *option = nullptr,
+                    const QWidget *widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option,
+                           const QSize &contentsSize, const QWidget *widget = nullptr) const override;
+    QRect subElementRect(SubElement element, const QStyleOption *option,
+                         const QWidget *widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                     const QWidget *widget = nullptr) const override;
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption *option = nullptr,
+                       const QWidget *widget = nullptr) const override;
+};
