@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr QRgb kFace = 0xffebeae0;        // panels, tool bar, menus, splitter handles
-constexpr QRgb kLine = 0xffc9c7b8;        // borders, the tool bar's lower edge, separators
-constexpr QRgb kLineActive = 0xff8a8878;  // the border with the focus or under the mouse
+constexpr QRgb kFace = 0xffebeae0;       // panels, tool bar, menus, splitter handles
+constexpr QRgb kLine = 0xffc9c7b8;       // borders, the tool bar's lower edge, separators
+constexpr QRgb kLineActive = 0xff8a8878; // the border with the focus or under the mouse
 constexpr QRgb kReadOnlyFocus = 0xffd7d7c8;
 constexpr QRgb kHandleHover = 0xff8080c0;
 constexpr int kBorder = 1;
@@ -29,8 +29,7 @@ void DrawBorder(QPainter *painter, const QRect &rect, QRgb colour) {
 }
 
 QRgb BoxBorder(const QStyleOption *option) {
-    return option->state & (QStyle::State_HasFocus | QStyle::State_MouseOver) ? kLineActive
-                                                                               : kLine;
+    return option->state & (QStyle::State_HasFocus | QStyle::State_MouseOver) ? kLineActive : kLine;
 }
 
 // An edit box with a frame; one without (inside a combo or spin box) is its owner's part.
@@ -89,10 +88,10 @@ void HandbookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
     case PE_PanelLineEdit:
         if (!FramedEdit(option))
             break;
-        painter->fillRect(option->rect, (option->state & State_ReadOnly) &&
-                                                (option->state & State_HasFocus)
-                                            ? QBrush(QColor::fromRgb(kReadOnlyFocus))
-                                            : option->palette.base());
+        painter->fillRect(option->rect,
+                          (option->state & State_ReadOnly) && (option->state & State_HasFocus)
+                              ? QBrush(QColor::fromRgb(kReadOnlyFocus))
+                              : option->palette.base());
         DrawBorder(painter, option->rect, BoxBorder(option));
         return;
     case PE_FrameLineEdit:

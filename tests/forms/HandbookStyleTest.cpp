@@ -1,5 +1,5 @@
-#include "DataModuleFixture.h"
 #include "HandbookStyle.h"
+#include "DataModuleFixture.h"
 #include "ProgramDir.h"
 #include "TestSupport.h"
 #include "UntMain.h"
