@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the main window's 16x16 glyphs (drawn at 64x64, then scaled down) into
+# Draws the main window's glyphs (16x16 ones drawn at 64x64, then scaled down) into
 # convdesk/forms/glyphs/. The PNGs are committed; run this only to change them.
 set -euo pipefail
 out="$(cd "$(dirname "$0")/.." && pwd)/convdesk/forms/glyphs"
@@ -59,3 +59,13 @@ glyph temperature -fill white -stroke '#555555' -strokewidth 4 -draw "roundrecta
     -fill '#d03030' -draw "circle 32,50 32,38" -stroke none -draw "rectangle 28,22 36,46"
 # the arrow between the input and the result box
 glyph arrow -fill '#972938' -stroke none -draw "polygon 4,24 36,24 36,10 60,32 36,54 36,40 4,40"
+# the "more" button of a menu bar or tool bar too narrow for its commands: two chevrons,
+# 8x8, pixel by pixel (x,y), pointing right and pointing down
+more() {
+    local name=$1; shift
+    local draw=()
+    for p in "$@"; do draw+=(-draw "point $p"); done
+    convert -size 8x8 xc:none -fill '#3c3c3c' "${draw[@]}" "PNG32:$out/$name.png"
+}
+more more_h 0,0 3,0 1,1 4,1 2,2 5,2 3,3 6,3 2,4 5,4 1,5 4,5 0,6 3,6
+more more_v 0,0 0,3 1,1 1,4 2,2 2,5 3,3 3,6 4,2 4,5 5,1 5,4 6,0 6,3
