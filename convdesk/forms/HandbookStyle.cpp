@@ -28,8 +28,9 @@ void DrawBorder(QPainter *painter, const QRect &rect, QRgb colour) {
     painter->restore();
 }
 
-QRgb BoxBorder(const QStyleOption *option) {
-    return option->state & (QStyle::State_HasFocus | QStyle::State_MouseOver) ? kLineActive : kLine;
+// The border darkens in one state only: an edit box's with the focus, a list's under the mouse.
+QRgb BoxBorder(const QStyleOption *option, QStyle::StateFlag darkWhen) {
+    return option->state & darkWhen ? kLineActive : kLine;
 }
 
 // An edit box with a frame; one without (inside a combo or spin box) is its owner's part.
@@ -92,17 +93,17 @@ void HandbookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
                           (option->state & State_ReadOnly) && (option->state & State_HasFocus)
                               ? QBrush(QColor::fromRgb(kReadOnlyFocus))
                               : option->palette.base());
-        DrawBorder(painter, option->rect, BoxBorder(option));
+        DrawBorder(painter, option->rect, BoxBorder(option, State_HasFocus));
         return;
     case PE_FrameLineEdit:
         if (!FramedEdit(option))
             break;
-        DrawBorder(painter, option->rect, BoxBorder(option));
+        DrawBorder(painter, option->rect, BoxBorder(option, State_HasFocus));
         return;
     case PE_Frame:
         if (!qobject_cast<const QAbstractItemView *>(widget))
             break;
-        DrawBorder(painter, option->rect, BoxBorder(option));
+        DrawBorder(painter, option->rect, BoxBorder(option, State_MouseOver));
         return;
     case PE_PanelMenu:
         painter->fillRect(option->rect, option->palette.window());

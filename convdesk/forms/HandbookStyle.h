@@ -1,9 +1,9 @@
 #pragma once
 // The handbook's look: the desktop's own style, made flat in the handbook's colours. Panels,
 // the tool bar and menus in a light stone colour; edit boxes and lists with a one-pixel
-// border that darkens with the focus or the mouse; a read-only box with the focus greyed;
-// a splitter handle that lights up under the mouse. Drawn here rather than by a style
-// sheet, which costs the main window some 3 ms of every start.
+// border, an edit box's darker with the focus, a list's under the mouse; a read-only box
+// with the focus greyed; a splitter handle that lights up under the mouse. Drawn here
+// rather than by a style sheet, which costs the main window some 3 ms of every start.
 //
 // The "more" button of a menu bar or tool bar too narrow for its commands shows a
 // compiled-in glyph: the desktop style reads its glyph from a PNG, and reading an image

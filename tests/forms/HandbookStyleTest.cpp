@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "UntMain.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
 #include <QStyleFactory>
@@ -81,6 +82,11 @@ TEST_F(HandbookStyleTest, BoxBordersDarkenWithTheFocusAndTheResultGreysWithIt) {
     EXPECT_EQ(Border(input), kLine);
     EXPECT_EQ(Border(result), kLineActive);
     EXPECT_EQ(Inside(result), kReadOnlyFocus);
+    // A list's border darkens under the mouse, not with the focus.
+    auto *list = w->findChild<QAbstractItemView *>(QStringLiteral("RzListBoxDw1"));
+    list->setFocus();
+    QTest::qWait(20);
+    EXPECT_EQ(Pixel(list, {list->width() / 2, 0}), kLine);
     // An edit box is its text's height, the border and a pixel above and below the text.
     EXPECT_EQ(input->sizeHint().height(), input->fontMetrics().height() + 2 * (1 + 1 + 1));
 }
