@@ -152,9 +152,12 @@ std::vector<CategoryListRow> SelectCategoryList(TDMMain &dm) {
     return rows;
 }
 
-bool CategoryNameTaken(TDMMain &dm, const std::string &name) {
+bool CategoryNameTaken(TDMMain &dm, const std::string &name, std::optional<int> exceptCategoryId) {
     TQuery &q = dm.SharedQuery;
-    q.SetSql("select LBID from LB where LBMC = ?");
+    std::string sql = "select LBID from LB where LBMC = ?";
+    if (exceptCategoryId)
+        sql += " and LBID <> " + Id(*exceptCategoryId);
+    q.SetSql(sql);
     q.Bind(name);
     return HasRows(q);
 }

@@ -72,8 +72,10 @@ void DeleteUnit(TDMMain &dm, int categoryId, int unitId);
 // Every category that has a base unit, with it, in the order the categories were added.
 std::vector<CategoryListRow> SelectCategoryList(TDMMain &dm);
 
-// Whether a category bears exactly this name (as typed).
-bool CategoryNameTaken(TDMMain &dm, const std::string &name);
+// Whether a category bears exactly this name (as typed); exceptCategoryId (the category
+// being renamed) never counts, so keeping its own name is no clash.
+bool CategoryNameTaken(TDMMain &dm, const std::string &name,
+                       std::optional<int> exceptCategoryId = std::nullopt);
 
 // Adds a category with its base unit (factor 1, its own reference). One transaction.
 CategoryListRow AddCategory(TDMMain &dm, const std::string &name, const std::string &baseUnitName);

@@ -18,8 +18,8 @@ public:
         : QObject(window), window_(window), keyPress_(std::move(keyPress)) {}
 
 protected:
-    bool eventFilter(QObject *, QEvent *event) override {
-        if (event->type() != QEvent::KeyPress)
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::KeyPress || InOpenList(watched))
             return false;
         const int key = static_cast<QKeyEvent *>(event)->key();
         bool handled = false;
@@ -28,6 +28,16 @@ protected:
     }
 
 private:
+    // An open drop-down list (a combo box's popup) is a window of its own and has the keys
+    // while it is open: Enter there chooses the item and Esc closes the list, and neither
+    // may reach the window's handler, which would accept or close the whole window.
+    bool InOpenList(QObject *watched) const {
+        if (QApplication::activePopupWidget())
+            return true;
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        return widget && widget->window() != window_;
+    }
+
     QDialog *window_;
     std::function<bool(int)> keyPress_;
 };

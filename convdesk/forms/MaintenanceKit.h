@@ -15,7 +15,9 @@ class QAbstractButton;
 void SetMaintenanceLook(QDialog *window);
 
 // Key preview: every key press of the window or of any control in it passes `keyPress`
-// first; it returns true when it handled the key. Call after the controls exist.
+// first; it returns true when it handled the key. Call after the controls exist. Keys meant
+// for an open drop-down list never reach it: there Enter only chooses and Esc only closes
+// the list.
 void PreviewKeys(QDialog *window, std::function<bool(int key)> keyPress);
 
 // The keys of an OK/Cancel dialog: Esc presses cancel; Enter presses ok unless a push

@@ -124,6 +124,12 @@ void TFrmAddDw::FlatComboBox1Change() {
     const int index = FlatComboBox1->currentIndex();
     if (index == Ratio.Reference())
         return;
+    // Choosing the reference before typing the ratio is a natural order of work: there is
+    // nothing to rescale yet, and the ratio is judged on acceptance.
+    if (!metrivo::ParseRatio(Ratio.Text())) {
+        Ratio.SetReference(index);
+        return;
+    }
     // A failure leaves the text and PrevRefIndex; the selection stays where the user put it.
     Ratio.Rescale(index);
     FlatEdit2->setText(QString::fromStdString(Ratio.Text()));

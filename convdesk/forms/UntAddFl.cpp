@@ -45,7 +45,10 @@ void TFrmAddFl::FlatButton1Click() {
     if (NameTooLong(baseUnit))
         return RefuseEntry(this, NameTooLongText(QStringLiteral("基本计量单位名称")),
                            QMessageBox::Information, FlatEdit2);
-    if (!EditMode && metrivo::db::CategoryNameTaken(*DMMain, name.toStdString()))
+    // A second category of the same name could never be told apart again (the category
+    // box, the remembered category and search hits all find a category by its name).
+    const std::optional<int> renamed = EditMode ? std::optional<int>(CategoryId) : std::nullopt;
+    if (metrivo::db::CategoryNameTaken(*DMMain, name.toStdString(), renamed))
         return RefuseEntry(this, QStringLiteral("此类别已存在!"), QMessageBox::Warning, FlatEdit1);
     done(mrOk);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The category editor: takes a category name and its base unit's name and validates them,
-// for adding (with the duplicate test) and renaming (without). Writes nothing.
+// for adding and renaming; either way no two categories may bear one name. Writes nothing.
 
 #include <QDialog>
 
@@ -19,8 +19,10 @@ public:
     explicit TFrmAddFl(QWidget *parent = nullptr);
     ~TFrmAddFl() override;
 
-    // True for a rename: the duplicate-name test is skipped.
+    // True for a rename of the category CategoryId: the duplicate-name test leaves that
+    // category out, so that it may keep its own name.
     bool EditMode = false;
+    int CategoryId = -1;
 
     QLabel *Label1;
     QLineEdit *FlatEdit1;

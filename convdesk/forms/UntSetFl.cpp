@@ -108,6 +108,7 @@ void TFrmSetFl::FlatButton2Click() {
     const auto row = QueryFl->Row(current.row());
     TFrmAddFl editor(this);
     editor.EditMode = true;
+    editor.CategoryId = row.CategoryId;
     editor.FlatEdit1->setText(QString::fromStdString(row.CategoryName));
     editor.FlatEdit2->setText(QString::fromStdString(row.BaseUnitName));
     if (editor.exec() == mrCancel)

@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
+#include <initializer_list>
 
 using namespace metrivo;
 
@@ -101,6 +103,20 @@ protected:
             fill(editor);
         });
     }
+    // Opens a combo box's list from the keyboard (Alt+Down) and presses keys where the
+    // application sends them while the list is open: to the list itself.
+    static void PressInOpenList(QComboBox *box, std::initializer_list<Qt::Key> keys) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Down, Qt::AltModifier);
+        for (int waited = 0; waited < 5000 && !QApplication::activePopupWidget(); waited += 20)
+            QTest::qWait(20);
+        for (const Qt::Key key : keys) {
+            QWidget *popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr) << "the list is not open";
+            QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, key);
+        }
+    }
+    std::filesystem::path DatabaseFile() const { return db::TDMMain::DatabaseFile(dir.DataDir()); }
     static void ClickRow(QListWidget *list, int row) {
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(row)).center());
@@ -212,14 +228,14 @@ TEST_F(MaintenanceWindowTest, UnitEditorRescalesOnAChangeOfReference) {
     editor.SelectReference(m);
     ShowActive(editor);
 
-    // Nothing to rescale yet: the error reaches the handler; box and PrevRefIndex stay.
+    // Nothing to rescale yet: the reference simply changes and waits for the ratio.
     Step(editor.FlatComboBox1, Qt::Key_Down);
-    ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0], "'' is not a valid floating point value");
+    EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(editor.FlatEdit2->text(), "");
+    EXPECT_EQ(editor.PrevRefIndex(), 1);
+    Step(editor.FlatComboBox1, Qt::Key_Up); // back to 米
     EXPECT_EQ(editor.PrevRefIndex(), 0);
-    Step(editor.FlatComboBox1, Qt::Key_Up); // back to 米: nothing to do
-    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors.empty()) << errors.front();
 
     Retype(editor.FlatEdit2, "5000");
     Step(editor.FlatComboBox1, Qt::Key_Down);
@@ -230,13 +246,13 @@ TEST_F(MaintenanceWindowTest, UnitEditorRescalesOnAChangeOfReference) {
     EXPECT_EQ(editor.FlatEdit2->text(), "5000");
     EXPECT_EQ(editor.PrevRefIndex(), 0);
 
-    // A text the box cannot read keeps the box and the previous reference.
+    // A text that is no ratio is not rescaled either: it stays for acceptance to judge.
     Retype(editor.FlatEdit2, "5e");
     editor.FlatEdit2->setText("5x");
     Step(editor.FlatComboBox1, Qt::Key_Down);
-    EXPECT_EQ(errors.size(), 2u);
+    EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_EQ(editor.FlatEdit2->text(), "5x");
-    EXPECT_EQ(editor.PrevRefIndex(), 0);
+    EXPECT_EQ(editor.PrevRefIndex(), 1);
     // What the user types next is meant against the reference in view (千米).
     Retype(editor.FlatEdit2, "2");
     editor.FlatEdit1->setText("两千米");
@@ -266,6 +282,64 @@ TEST_F(MaintenanceWindowTest, UnitEditorKeysAndAccelerators) {
     QTest::keyClick(editor.FlatEdit1, Qt::Key_Escape);
     EXPECT_EQ(editor.result(), mrCancel);
     EXPECT_FALSE(editor.isVisible());
+}
+
+// Enter in the open reference list chooses the unit and rescales the ratio in view; only
+// the OK button then writes, and it writes what the user sees. Esc there closes the list.
+TEST_F(MaintenanceWindowTest, EnterInTheOpenReferenceListOnlyChooses) {
+    db::AddUnit(*dm, {"分米", length, 0.1, m});
+    const int cm = db::AddUnit(*dm, {"厘米", length, 0.01, m});
+    const auto before = Units(length);
+    TFrmSetDw window;
+    ShowActive(window);
+    AnswerUnitEditor([&](TFrmAddDw *editor) {
+        test::TypeText(editor->FlatEdit1, "回车测试");
+        Retype(editor->FlatEdit2, "5");
+        ASSERT_EQ(editor->FlatComboBox1->currentText(), "米");
+        PressInOpenList(editor->FlatComboBox1, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_NE(editor->result(), mrOk);
+        EXPECT_EQ(editor->FlatComboBox1->currentText(), "厘米");
+        EXPECT_EQ(editor->FlatEdit2->text(), "500");
+        EXPECT_EQ(Units(length), before);
+
+        PressInOpenList(editor->FlatComboBox1, {Qt::Key_Up, Qt::Key_Escape});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->FlatComboBox1->currentText(), "厘米");
+        EXPECT_EQ(editor->FlatEdit2->text(), "500");
+
+        Retype(editor->FlatEdit2, "300"); // what the user means, in view
+        editor->FlatButton1->click();
+    });
+    window.FlatButton1->click();
+    EXPECT_EQ(Units(length),
+              (std::vector<Listed>{
+                  {"分米", Bits(0.1), m}, {"厘米", Bits(0.01), m}, {"回车测试", Bits(3.0), cm}}));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The reference first, then the ratio: no error, and the ratio is read against the
+// reference chosen.
+TEST_F(MaintenanceWindowTest, AReferenceChosenBeforeTheRatioWaitsForIt) {
+    const int km = db::AddUnit(*dm, {"千米", length, 1000, m});
+    TFrmSetDw window;
+    ShowActive(window);
+    AnswerUnitEditor([&](TFrmAddDw *editor) {
+        test::TypeText(editor->FlatEdit1, "二千米");
+        Step(editor->FlatComboBox1, Qt::Key_Down); // 千米, the ratio box still empty
+        EXPECT_TRUE(errors.empty()) << errors.front();
+        EXPECT_EQ(editor->FlatEdit2->text(), "");
+        EXPECT_TRUE(editor->isVisible());
+        editor->FlatEdit2->setFocus();
+        test::TypeText(editor->FlatEdit2, "2");
+        editor->FlatButton1->click();
+    });
+    window.FlatButton1->click();
+    EXPECT_EQ(Units(length),
+              (std::vector<Listed>{{"千米", Bits(1000), m}, {"二千米", Bits(2000), km}}));
+    EXPECT_TRUE(errors.empty()) << errors.front(); // nothing reached the handler or its log
 }
 
 // --- Unit list maintenance --------------------------------------------------------------
@@ -361,6 +435,28 @@ TEST_F(MaintenanceWindowTest, UnitListFollowsTheCategoryAndNeedsASelection) {
     EXPECT_EQ(window.result(), mrCancel);
 }
 
+// Keys in the open category list belong to the list: Enter chooses, Esc closes the list,
+// and the window stays open either way.
+TEST_F(MaintenanceWindowTest, KeysInTheOpenCategoryListStayInTheList) {
+    db::AddUnit(*dm, {"克", mass, 0.001, kg});
+    TFrmSetDw window;
+    ShowActive(window);
+    PressInOpenList(window.FlatComboBoxLb, {Qt::Key_Down, Qt::Key_Return});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.FlatComboBoxLb->currentText(), "质量");
+    ASSERT_EQ(window.RzListBox1->count(), 1);
+    EXPECT_EQ(window.RzListBox1->item(0)->text(), "克");
+
+    PressInOpenList(window.FlatComboBoxLb, {Qt::Key_Up, Qt::Key_Escape});
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.FlatComboBoxLb->currentText(), "质量");
+    QTest::keyClick(window.FlatComboBoxLb, Qt::Key_Escape); // the list closed: Esc closes
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(MaintenanceWindowTest, AnUntouchedUnitIsWrittenBackBitForBit) {
     db::AddUnit(*dm, {"市尺", length, 1.0 / 3, m});
     db::AddUnit(*dm, {"市寸", length, 1.0 / 30, UnitId(length, "市尺")});
@@ -389,32 +485,48 @@ TEST_F(MaintenanceWindowTest, CategoryEditorRefusesWithMessageAndFocus) {
     const QString tooLong(26, QChar(0x5DE5));
     const struct {
         const char *what;
-        bool editMode;
+        std::optional<int> renamed; // nothing: adding
         QString name, baseUnit;
         QString message; // empty: accepted
         QMessageBox::Icon icon;
         const char *focus;
     } cases[] = {
-        {"blank category", false, " ", "分", "请输入类别名称!", QMessageBox::Information,
+        {"blank category", {}, " ", "分", "请输入类别名称!", QMessageBox::Information, "FlatEdit1"},
+        {"blank base unit",
+         {},
+         "工分",
+         "\t",
+         "请输入基本计量单位名称!",
+         QMessageBox::Information,
+         "FlatEdit2"},
+        {"both blank: category first",
+         {},
+         "",
+         "",
+         "请输入类别名称!",
+         QMessageBox::Information,
          "FlatEdit1"},
-        {"blank base unit", false, "工分", "\t", "请输入基本计量单位名称!",
-         QMessageBox::Information, "FlatEdit2"},
-        {"both blank: category first", false, "", "", "请输入类别名称!", QMessageBox::Information,
+        {"duplicate", {}, "长度", "分", "此类别已存在!", QMessageBox::Warning, "FlatEdit1"},
+        {"category too long",
+         {},
+         tooLong,
+         "分",
+         "类别名称不能超过50个字节(25个汉字或50个英文字母)!",
+         QMessageBox::Information,
          "FlatEdit1"},
-        {"duplicate", false, "长度", "分", "此类别已存在!", QMessageBox::Warning, "FlatEdit1"},
-        {"category too long", false, tooLong, "分",
-         "类别名称不能超过50个字节(25个汉字或50个英文字母)!", QMessageBox::Information,
-         "FlatEdit1"},
-        {"base unit too long", true, "工分", tooLong,
+        {"base unit too long", mass, "工分", tooLong,
          "基本计量单位名称不能超过50个字节(25个汉字或50个英文字母)!", QMessageBox::Information,
          "FlatEdit2"},
-        {"rename to a taken name", true, "长度", "分", "", QMessageBox::NoIcon, ""},
-        {"blanks around a taken name", false, " 长度", "分", "", QMessageBox::NoIcon, ""},
+        {"rename to another category's name", mass, "长度", "千克", "此类别已存在!",
+         QMessageBox::Warning, "FlatEdit1"},
+        {"rename keeping its own name", length, "长度", "公尺", "", QMessageBox::NoIcon, ""},
+        {"blanks around a taken name", {}, " 长度", "分", "", QMessageBox::NoIcon, ""},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         TFrmAddFl editor;
-        editor.EditMode = c.editMode;
+        editor.EditMode = c.renamed.has_value();
+        editor.CategoryId = c.renamed.value_or(-1);
         ShowActive(editor);
         editor.FlatEdit1->setText(c.name);
         editor.FlatEdit2->setText(c.baseUnit);
@@ -475,13 +587,13 @@ TEST_F(MaintenanceWindowTest, CategoryAddRenameDeleteThroughTheWindows) {
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->FlatEdit1->text(), "工分");
         EXPECT_EQ(editor->FlatEdit2->text(), "分");
-        editor->FlatEdit1->setText("长度"); // a rename may take another category's name
+        editor->FlatEdit1->setText("工分数");
         editor->FlatEdit2->setText("工分点");
         editor->FlatButton1->click();
     });
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, renamed);
-    EXPECT_EQ(grid->model()->index(2, 0).data().toString(), "长度");
-    EXPECT_EQ(db::SelectCategoryList(*dm).at(2).CategoryName, "长度");
+    EXPECT_EQ(grid->model()->index(2, 0).data().toString(), "工分数");
+    EXPECT_EQ(db::SelectCategoryList(*dm).at(2).CategoryName, "工分数");
     EXPECT_EQ(db::SelectCategoryList(*dm).at(2).BaseUnitName, "工分点");
 
     grid->setCurrentIndex(grid->model()->index(2, 0));
@@ -490,6 +602,48 @@ TEST_F(MaintenanceWindowTest, CategoryAddRenameDeleteThroughTheWindows) {
     EXPECT_EQ(db::SelectCategoryList(*dm).size(), 2u);
     EXPECT_TRUE(db::SelectUnits(*dm, added.CategoryId).empty());
     EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Two categories of one name could never be told apart again: the rename is refused like
+// the add, and the database stays as it was. Keeping its own name is no clash.
+TEST_F(MaintenanceWindowTest, RenameToAnotherCategorysNameIsRefused) {
+    TFrmSetFl window;
+    ShowActive(window);
+    QTableView *grid = window.DBGridEhLb;
+    grid->setCurrentIndex(grid->model()->index(1, 0)); // 质量
+    const std::string before = test::DumpUnitDatabase(DatabaseFile());
+    test::AnswerNextModal([&](QWidget *modal) {
+        auto *editor = qobject_cast<TFrmAddFl *>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->FlatEdit1->setText("长度");
+        editor->FlatEdit2->setText("公斤");
+        const auto seen = test::CloseNextMessageBox();
+        editor->FlatButton1->click();
+        ASSERT_TRUE(seen->shown);
+        EXPECT_EQ(seen->title, "错误");
+        EXPECT_EQ(seen->text, "此类别已存在!");
+        EXPECT_EQ(seen->icon, QMessageBox::Warning);
+        EXPECT_EQ(editor->focusWidget(), editor->FlatEdit1);
+        EXPECT_TRUE(editor->isVisible());
+        editor->FlatButton2->click();
+    });
+    window.FlatButton2->click();
+    EXPECT_EQ(test::DumpUnitDatabase(DatabaseFile()), before);
+    EXPECT_EQ(grid->model()->index(0, 0).data().toString(), "长度");
+    EXPECT_EQ(grid->model()->index(1, 0).data().toString(), "质量");
+
+    test::AnswerNextModal([](QWidget *modal) {
+        auto *editor = qobject_cast<TFrmAddFl *>(modal);
+        ASSERT_NE(editor, nullptr);
+        editor->FlatEdit2->setText("公斤"); // 质量 keeps its name
+        editor->FlatButton1->click();
+    });
+    window.FlatButton2->click();
+    const auto row = db::SelectCategoryList(*dm).at(1);
+    EXPECT_EQ(row.CategoryName, "质量");
+    EXPECT_EQ(row.BaseUnitName, "公斤");
+    EXPECT_EQ(grid->model()->index(1, 1).data().toString(), "公斤");
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
