@@ -2,6 +2,7 @@
 
 #include "ui_FrmAbout.h"
 
+#include "DataFileNotice.h"
 #include "FormHelpers.h"
 #include "HandbookFont.h"
 #include "Product.h"
@@ -53,6 +54,8 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     Label3 = ui->Label3;
     Label4 = ui->Label4;
     LabelData = ui->LabelData;
+    EditFile = ui->EditFile;
+    LabelFileKind = ui->LabelFileKind;
     FlatButton1 = ui->FlatButton1;
 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -96,6 +99,16 @@ void TFrmAbout::FormCreate() {
     // A database without the data-version row keeps the text the form was made with.
     if (const auto version = metrivo::db::SelectDataVersion(*metrivo::db::DMMain))
         LabelData->setText(QStringLiteral("数据版本: ") + QString::fromStdString(*version));
+    ShowDataFile();
+}
+
+// A long path scrolls in its box and shows whole in the tool tip; it can be copied.
+void TFrmAbout::ShowDataFile() {
+    const metrivo::DataFileState state = metrivo::ReadDataFileState();
+    EditFile->setText(state.database);
+    EditFile->setCursorPosition(0);
+    EditFile->setToolTip(state.database);
+    LabelFileKind->setText(metrivo::DataFileKindText(state));
 }
 
 void TFrmAbout::FlatSpeedButton1Click() {

@@ -8,6 +8,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -30,6 +31,9 @@ public:
     QLabel *Label3;
     QLabel *Label4;
     QLabel *LabelData;
+    // Where changes go: the database the program works on, and whose file it is.
+    QLineEdit *EditFile;
+    QLabel *LabelFileKind;
     QPushButton *FlatButton1;
 
     // The author's e-mail address and the subject of the message Label4 starts.
@@ -55,6 +59,7 @@ protected:
 
 private:
     void FormCreate();
+    void ShowDataFile();
     static void SetFontColour(QLabel *label, const QColor &colour);
 
     std::unique_ptr<Ui::TFrmAbout> ui;

@@ -2,6 +2,7 @@
 
 #include "ui_FrmMain.h"
 
+#include "DataFileNotice.h"
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
 #include "Glyphs.h"
@@ -168,7 +169,7 @@ void TFrmMain::LoadUnits(int categoryId) {
 }
 
 void TFrmMain::RestoreUnitPair(int categoryId) {
-    const auto pair = metrivo::db::SelectUnitPair(*DMMain, categoryId);
+    const auto pair = RememberedPair(categoryId);
     if (!pair)
         return;
     const QStringList names = UnitNames->stringList();
@@ -187,10 +188,20 @@ void TFrmMain::SaveUnitPair(int categoryId) {
     // costs no commit and no wait for the disk.
     const std::string sourceName = Utf8(ui->RzListBoxDw1->currentText());
     const std::string targetName = Utf8(ui->RzListBoxDw2->currentText());
+    if (ReadOnlyData) {
+        SessionPairs[categoryId] = {sourceName, targetName};
+        return;
+    }
     const auto stored = metrivo::db::SelectUnitPair(*DMMain, categoryId);
     if (!stored || (stored->Source == sourceName && stored->Target == targetName))
         return;
     metrivo::db::UpdateUnitPair(*DMMain, categoryId, sourceName, targetName);
+}
+
+std::optional<metrivo::db::UnitPair> TFrmMain::RememberedPair(int categoryId) {
+    if (const auto kept = SessionPairs.find(categoryId); kept != SessionPairs.end())
+        return kept->second;
+    return metrivo::db::SelectUnitPair(*DMMain, categoryId);
 }
 
 void TFrmMain::SelectUnitsSilently(int sourceRow, int targetRow) {
@@ -221,6 +232,33 @@ void TFrmMain::FormCreate() {
     RestoreUnitPair(CurrentLbId);
     for (QAction *item : {ui->Configtools, N1, N2})
         item->setVisible(false);
+    ShowDataFileState();
+}
+
+// Told once, in the window rather than in a box at every start: a read-only database, or
+// changes that go to the user's own copy because the program's folder cannot be written.
+void TFrmMain::ShowDataFileState() {
+    const metrivo::DataFileState state = metrivo::ReadDataFileState();
+    ReadOnlyData = state.readOnly;
+    if (const QString notice = metrivo::DataNoticeText(state); !notice.isEmpty()) {
+        QPalette palette = ui->LabelNotice->palette();
+        palette.setColor(QPalette::Window, QColor(0xFF, 0xF8, 0xC4)); // a pale yellow
+        palette.setColor(QPalette::WindowText, Qt::black);
+        ui->LabelNotice->setPalette(palette);
+        ui->LabelNotice->setText(notice);
+        ui->LabelNotice->setToolTip(notice);
+        ui->LabelNotice->show();
+    }
+    if (!ReadOnlyData)
+        return;
+    const QString reason = metrivo::ReadOnlyReasonText();
+    for (QAction *command : {ui->Dw, ui->Lb}) {
+        command->setEnabled(false);
+        command->setToolTip(command->toolTip() + QStringLiteral("：") + reason);
+        command->setStatusTip(command->statusTip() + QStringLiteral("：") + reason);
+    }
+    // A menu shows no tool tips of its own: the reason is read where the commands are.
+    ui->MenuSet->setToolTipsVisible(true);
 }
 
 void TFrmMain::closeEvent(QCloseEvent *event) {
@@ -391,6 +429,8 @@ void TFrmMain::Close1Execute() {
 // Sequence D: whatever the window returns, the current category is reloaded. The pair is not
 // saved before, so the one restored is the one saved when this category was last left.
 void TFrmMain::DwExecute() {
+    if (ReadOnlyData)
+        return;
     {
         TFrmSetDw window(this);
         window.exec();
@@ -402,6 +442,8 @@ void TFrmMain::DwExecute() {
 
 // Sequence E: afterwards the first category is current, whichever was shown before.
 void TFrmMain::LbExecute() {
+    if (ReadOnlyData)
+        return;
     {
         TFrmSetFl window(this);
         window.exec();

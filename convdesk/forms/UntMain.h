@@ -3,9 +3,11 @@
 // lists, the input and result boxes, and the menus that reach every other window and tool.
 
 #include "ConversionEngine.h"
+#include "Statements.h"
 
 #include <QMainWindow>
 
+#include <map>
 #include <memory>
 
 class QComboBox;
@@ -24,6 +26,9 @@ public:
     int CurrentLbId = -1;
     // Created at creation, released when the window closes.
     std::unique_ptr<metrivo::ConversionEngine> Engine;
+    // The database takes no writes: read once at creation. The commands that change units
+    // and categories are off, and the remembered pairs live for this run only.
+    bool ReadOnlyData = false;
 
     void LoadCategories();
     void RestoreLastCategory();
@@ -68,6 +73,9 @@ private:
     // selects the named category and loads its units. False (and nothing changed) when no
     // category has that name.
     bool SwitchToCategory(const QString &name);
+    // The notice over the input box and the reason on the commands that are off.
+    void ShowDataFileState();
+    std::optional<metrivo::db::UnitPair> RememberedPair(int categoryId);
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;
@@ -75,4 +83,6 @@ private:
     QStringListModel *UnitNames;
     QAction *N1;
     QAction *N2;
+    // The pairs of this run, by LBID, while the database takes no writes.
+    std::map<int, metrivo::db::UnitPair> SessionPairs;
 };

@@ -9,7 +9,11 @@
 #include "UntMain.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -63,6 +67,50 @@ TEST_F(AboutTest, CaptionsAndTheDataVersionWithAndWithoutItsRow) {
     db::WriteDataVersion(*dm, "2026-12-14");
     TFrmAbout about;
     EXPECT_EQ(about.LabelData->text(), QStringLiteral("数据版本: 2026-12-14"));
+}
+
+// Where changes go: the database the program works on, whose file it is, and whether it
+// takes changes.
+TEST_F(AboutTest, ShowsTheDatabaseFileAndWhetherChangesAreSavedThere) {
+    const QString file = QDir::toNativeSeparators(
+        QString::fromStdString(db::TDMMain::DatabaseFile(dir.DataDir()).string()));
+    {
+        TFrmAbout about;
+        EXPECT_EQ(about.EditFile->text(), file);
+        EXPECT_EQ(about.EditFile->toolTip(), file);
+        EXPECT_TRUE(about.EditFile->isReadOnly());
+        EXPECT_EQ(about.LabelFileKind->text(),
+                  QStringLiteral("程序文件夹里的文件，您的修改保存在这里。"));
+    }
+    dm = std::make_unique<db::TDMMain>(dir.DataDir(), db::TDMMain::Access::ReadOnly);
+    db::DMMain = dm.get();
+    TFrmAbout about;
+    EXPECT_EQ(about.EditFile->text(), file);
+    EXPECT_EQ(about.LabelFileKind->text(), QStringLiteral("程序文件夹里的文件，只读，不能修改。"));
+}
+
+// An installed program works on the user's own copy, and says so.
+TEST_F(AboutTest, NamesTheUsersOwnCopyOfAnInstalledProgram) {
+    dm.reset(); // the file whole, without a WAL beside it, before it is copied
+    db::DMMain = nullptr;
+    QTemporaryDir tree;
+    QDir root(tree.path());
+    ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("share/metrivo")));
+    ASSERT_TRUE(root.mkpath(QStringLiteral("home/data/metrivo")));
+    const QString shipped =
+        QString::fromStdString(db::TDMMain::DatabaseFile(dir.DataDir()).string());
+    const QString copy = root.filePath(QStringLiteral("home/data/metrivo/Units.db"));
+    ASSERT_TRUE(QFile::copy(shipped, root.filePath(QStringLiteral("share/metrivo/Units.db"))));
+    ASSERT_TRUE(QFile::copy(shipped, copy));
+    const test::ScopedEnv env(
+        {{"XDG_DATA_HOME", root.filePath(QStringLiteral("home/data")).toUtf8()}});
+    SetProgramDir(root.filePath(QStringLiteral("bin")));
+    dm = std::make_unique<db::TDMMain>(QFileInfo(copy).absolutePath().toStdString());
+    db::DMMain = dm.get();
+    TFrmAbout about;
+    EXPECT_EQ(about.EditFile->text(), QDir::toNativeSeparators(copy));
+    EXPECT_EQ(about.LabelFileKind->text(), QStringLiteral("您自己的副本，您的修改保存在这里。"));
 }
 
 TEST_F(AboutTest, LinkColoursFollowThePointer) {

@@ -1,3 +1,4 @@
+#include "DataFileNotice.h"
 #include "DataModuleFixture.h"
 #include "DesktopIntegration.h"
 #include "ProgramDir.h"
@@ -11,6 +12,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -114,6 +116,16 @@ protected:
             ASSERT_NE(box->currentIndex(), before);
         }
     }
+    // What a read-only file (or one the program may not write) gives: a connection that takes
+    // no writes. Root may write any file, so the mode is asked for rather than set with chmod.
+    void ReopenReadOnly() {
+        dm = std::make_unique<db::TDMMain>(dir.DataDir(), db::TDMMain::Access::ReadOnly);
+        db::DMMain = dm.get();
+    }
+    QString DatabaseFile() const {
+        return QDir::toNativeSeparators(
+            QString::fromStdString(db::TDMMain::DatabaseFile(dir.DataDir()).string()));
+    }
     std::optional<db::UnitPair> StoredPair(int category) {
         return db::SelectUnitPair(*dm, category);
     }
@@ -148,6 +160,106 @@ TEST_F(MainWindowTest, FirstStartShowsFirstCategoryAndFirstUnits) {
     EXPECT_EQ(Action(w.get(), "Jsq")->shortcut(), QKeySequence(Qt::Key_F9));
     EXPECT_EQ(Action(w.get(), "HelpContents1")->shortcut(), QKeySequence(Qt::Key_F1));
     EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, WritableDatabaseShowsNoNoticeAndKeepsTheMaintenanceCommands) {
+    AddStandardCategories();
+    auto w = Open();
+    EXPECT_FALSE(Find<QLabel>(w.get(), "LabelNotice")->isVisible());
+    EXPECT_TRUE(Action(w.get(), "Dw")->isEnabled());
+    EXPECT_TRUE(Action(w.get(), "Lb")->isEnabled());
+    EXPECT_EQ(Action(w.get(), "Dw")->toolTip(), "设置换算单位");
+    EXPECT_EQ(Action(w.get(), "Lb")->statusTip(), "设置换算单位类别");
+    EXPECT_FALSE(w->ReadOnlyData);
+}
+
+TEST_F(MainWindowTest, ReadOnlyDatabaseSaysSoAndTurnsOffTheCommandsThatWrite) {
+    AddStandardCategories();
+    ReopenReadOnly();
+    auto w = Open();
+    const auto *notice = Find<QLabel>(w.get(), "LabelNotice");
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_TRUE(notice->text().contains("数据文件“" + DatabaseFile() + "”是只读的"))
+        << notice->text().toStdString();
+    EXPECT_TRUE(notice->text().contains("不能增加、修改或删除单位和类别"));
+
+    QToolBar *toolBar = w->findChild<QToolBar *>();
+    for (const char *name : {"Dw", "Lb"}) {
+        QAction *command = Action(w.get(), name);
+        EXPECT_FALSE(command->isEnabled()) << name;
+        EXPECT_FALSE(toolBar->widgetForAction(command)->isEnabled()) << name;
+        EXPECT_TRUE(command->toolTip().endsWith("数据文件是只读的，不能修改单位和类别。")) << name;
+        EXPECT_TRUE(command->statusTip().endsWith("数据文件是只读的，不能修改单位和类别。"))
+            << name;
+    }
+    // What only reads goes on as before.
+    for (const char *name : {"Nxhs", "Dwjs", "Lbjs", "About"})
+        EXPECT_TRUE(Action(w.get(), name)->isEnabled()) << name;
+    Click(Source(w.get()), 1); // 千米
+    Click(Target(w.get()), 2); // 厘米
+    Type(w.get(), "2");
+    EXPECT_EQ(Result(w.get())->text(), "200000");
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Switching category and closing write nothing and report nothing; the pairs are kept for
+// the run, so coming back to a category still finds the units left there.
+TEST_F(MainWindowTest, ReadOnlyDatabaseKeepsPairsForTheRunAndClosingWritesNothing) {
+    AddStandardCategories();
+    db::UpdateUnitPair(*dm, mass, "克", "市斤");
+    const auto file = db::TDMMain::DatabaseFile(dir.DataDir());
+    const std::string before = test::DumpUnitDatabase(file);
+    ReopenReadOnly();
+    {
+        auto w = Open();
+        Click(Source(w.get()), 1); // 千米
+        Click(Target(w.get()), 2); // 厘米
+        PickCategory(w.get(), 1);
+        EXPECT_EQ(Source(w.get())->currentText(), "克"); // as stored
+        EXPECT_EQ(Target(w.get())->currentText(), "市斤");
+        Click(Source(w.get()), 0); // 千克
+        PickCategory(w.get(), 0);
+        EXPECT_EQ(Source(w.get())->currentText(), "千米");
+        EXPECT_EQ(Target(w.get())->currentText(), "厘米");
+        PickCategory(w.get(), 1);
+        EXPECT_EQ(Source(w.get())->currentText(), "千克");
+        EXPECT_TRUE(w->close());
+    }
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(dm->Database().TotalChanges(), 0);
+    EXPECT_EQ(test::DumpUnitDatabase(file), before);
+    EXPECT_EQ(StoredCategoryName(), "质量"); // the settings file is no part of the database
+}
+
+// Which state the main window tells the user about, and what it names.
+TEST(DataFileNotice, TellsOfAReadOnlyFileAndOfChangesKeptElsewhere) {
+    const QString program = QStringLiteral("/opt/Metrivo");
+    const QString shipped = QStringLiteral("/opt/Metrivo/data/Units.db");
+    const QString copy = QStringLiteral("/home/u/.local/share/metrivo/Units.db");
+    struct Row {
+        const char *name;
+        DataFileState state;
+        QStringList says; // empty: no notice
+    };
+    const Row rows[] = {
+        {"portable folder the program may write", {shipped, program, true, false, false}, {}},
+        {"installed: the user's copy as always", {copy, "/usr/bin", false, true, false}, {}},
+        {"portable folder it may not write: changes go to the user's copy",
+         {copy, program, true, true, false},
+         {"程序文件夹“" + program + "”不能写入", "您的修改保存在您自己的数据文件“" + copy + "”里"}},
+        {"read-only file in the program folder",
+         {shipped, program, true, false, true},
+         {"数据文件“" + shipped + "”是只读的", "可以查询和换算"}},
+        {"read-only user's copy",
+         {copy, "/usr/bin", false, true, true},
+         {"“" + copy + "”是只读的"}},
+    };
+    for (const Row &row : rows) {
+        const QString text = DataNoticeText(row.state);
+        EXPECT_EQ(text.isEmpty(), row.says.isEmpty()) << row.name << ": " << text.toStdString();
+        for (const QString &part : row.says)
+            EXPECT_TRUE(text.contains(part)) << row.name << ": " << text.toStdString();
+    }
 }
 
 // The glyphs are compiled in by name: a name that matches no glyph would leave a blank button.
