@@ -426,8 +426,9 @@ void TFrmMain::Close1Execute() {
     close();
 }
 
-// Sequence D: whatever the window returns, the current category is reloaded. The pair is not
-// saved before, so the one restored is the one saved when this category was last left.
+// Whatever the window returns, the current category is reloaded: its units may have changed.
+// The pair is not saved before, so the one restored is the one saved when this category was
+// last left.
 void TFrmMain::DwExecute() {
     if (ReadOnlyData)
         return;
@@ -440,7 +441,7 @@ void TFrmMain::DwExecute() {
     FlatEdit1Change();
 }
 
-// Sequence E: afterwards the first category is current, whichever was shown before.
+// Afterwards the first category is current, whichever was shown before: that one may be gone.
 void TFrmMain::LbExecute() {
     if (ReadOnlyData)
         return;
