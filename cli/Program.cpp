@@ -43,8 +43,14 @@ void Write(std::FILE *file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
+// A NUL the input brought in is shown escaped, not written: the message goes on past it.
 void Tell(std::FILE *err, std::string_view message) {
     Write(err, "metrivo: ");
+    for (std::size_t nul; (nul = message.find('\0')) != std::string_view::npos;) {
+        Write(err, message.substr(0, nul));
+        Write(err, "\\0");
+        message.remove_prefix(nul + 1);
+    }
     Write(err, message);
     Write(err, "\n");
     std::fflush(err);
@@ -140,7 +146,7 @@ int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
             std::fflush(out);
             // Checked only here: a line that is not UTF-8 never names a unit or a number.
             Tell(err, "第 " + std::to_string(number) + " 行：" +
-                          (IsUtf8(line) ? failure.what() : "这一行不是 UTF-8 文本"));
+                          (IsUtf8(line) ? failure.Message() : "这一行不是 UTF-8 文本"));
             if (status == kExitOk)
                 status = failure.Status();
         }
@@ -218,7 +224,7 @@ int Run(const std::vector<std::string> &args, const std::filesystem::path &dataD
         }
     } catch (const Failure &failure) {
         std::fflush(out);
-        Tell(err, failure.what());
+        Tell(err, failure.Message());
         return failure.Status();
     } catch (const Exception &e) {
         // The database failing after it was opened (a damaged page, a missing table).
