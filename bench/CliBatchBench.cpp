@@ -20,7 +20,8 @@ const std::filesystem::path &DataDir() {
     return dir;
 }
 
-// Runs the batch over `input` again and again; the answers and messages go to /dev/null.
+// Runs the batch over `input` again and again. Answers and messages go to one file
+// (/dev/null), as with 2>&1: the ordered way, a write for each message.
 void RunBatch(benchmark::State &state, const std::string &input, std::int64_t lines) {
     std::FILE *in = std::tmpfile();
     std::FILE *sink = std::fopen("/dev/null", "w");
@@ -65,13 +66,11 @@ void BlankAndTabLines(benchmark::State &state) {
 
 // One line whose unit name (or value) is range(0) bytes long.
 void HugeName(benchmark::State &state) {
-    RunBatch(state, "1 " + std::string(static_cast<std::size_t>(state.range(0)), 'x') + " 米\n",
-             1);
+    RunBatch(state, "1 " + std::string(static_cast<std::size_t>(state.range(0)), 'x') + " 米\n", 1);
 }
 
 void HugePinyinName(benchmark::State &state) {
-    RunBatch(state, "1 米 " + std::string(static_cast<std::size_t>(state.range(0)), 'a') + "\n",
-             1);
+    RunBatch(state, "1 米 " + std::string(static_cast<std::size_t>(state.range(0)), 'a') + "\n", 1);
 }
 
 void HugeValue(benchmark::State &state) {

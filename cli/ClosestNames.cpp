@@ -54,8 +54,7 @@ std::size_t BoundedDistance(const std::u32string &a, const std::u32string &b, st
         std::size_t rowLeast = row[low - 1];
         for (std::size_t j = low; j <= high; ++j) {
             const std::size_t above = row[j];
-            row[j] = std::min(
-                {above + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1]), over});
+            row[j] = std::min({above + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1]), over});
             diagonal = above;
             rowLeast = std::min(rowLeast, row[j]);
         }

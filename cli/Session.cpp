@@ -205,6 +205,14 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
     return resolved_[key_] = {&loaded.engine, fromIndex->second, toIndex->second};
 }
 
+const Failure *Session::RememberedFailure(std::string_view from, std::string_view to) {
+    if (failed_.empty())
+        return nullptr;
+    key_.assign(from).append(1, '\t').append(to);
+    const auto refused = failed_.find(key_);
+    return refused == failed_.end() ? nullptr : &refused->second;
+}
+
 void Session::Remember(const Failure &failure) {
     if (key_.size() > kRememberedKeyBytes)
         return;

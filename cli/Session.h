@@ -32,6 +32,9 @@ public:
     // fails (up to a few thousand of them).
     std::string Convert(std::string_view value, std::string_view from, std::string_view to);
 
+    // The failure Convert gave for this pair of names before, if it remembers one.
+    const Failure *RememberedFailure(std::string_view from, std::string_view to);
+
     // Lines for standard output, each ended by "\n".
     std::string ListCategories() const;
     std::string ListUnits();                           // the -c category's units and factors

@@ -204,6 +204,9 @@ bool PinyinQuery::MatchesWhole(const std::vector<std::string> &syllables) const 
 }
 
 std::string ToSimplified(std::string_view text) {
+    // ASCII has no Traditional form, and the transliterator is slow for long texts of it.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+        return std::string(text);
     static std::mutex mutex;
     static std::unique_ptr<icu::Transliterator> hantHans;
     static bool tried = false;

@@ -73,7 +73,6 @@ protected:
         return RunCli(data_.DataDir(), args, input);
     }
 
-private:
     test::TempDataDir data_;
 };
 
@@ -148,6 +147,19 @@ TEST_F(CliRobust, RememberedFailuresAreToldAgain) {
     EXPECT_NE(ran.err.find("第 5 行"), std::string::npos);
 }
 
+// Answers and messages in one file (2>&1) keep the order of the lines they belong to.
+TEST_F(CliRobust, MessagesStayBesideTheirLinesInOneFile) {
+    const File both(std::tmpfile()), in(std::tmpfile());
+    ASSERT_TRUE(both && in);
+    const std::string input = "1 米 千米\n1 市斤斤 千克\n2 米 千米\n1 市斤斤 千克\n";
+    std::fwrite(input.data(), 1, input.size(), in.get());
+    std::rewind(in.get());
+    EXPECT_EQ(cli::Run({}, data_.DataDir(), in.get(), both.get(), both.get()), 1);
+    const std::string told = "没有单位“市斤斤”。相近的名称：市斤\n";
+    EXPECT_EQ(ReadAll(both.get()),
+              "0.001\nmetrivo: 第 2 行：" + told + "\n0.002\nmetrivo: 第 4 行：" + told + "\n");
+}
+
 // A NUL in a line is shown as \0 and the message goes on after it.
 TEST_F(CliRobust, NulByteIsShownEscapedAndTheMessageGoesOn) {
     const struct {
@@ -203,7 +215,9 @@ TEST(ClosestNames, OffersOnlyNamesWithinHalfTheLength) {
         {"too far from all", "毫安时", units, {}},
         {"twice the longest name", "市斤市斤", units, {"市斤"}},
         {"beyond twice the longest", "市斤市斤斤", units, {}},
-        {"nearest first", "metre", {"meter", "metres", "mitre", "m", "met"},
+        {"nearest first",
+         "metre",
+         {"meter", "metres", "mitre", "m", "met"},
          {"metres", "mitre", "meter", "met"}},
         {"the same name offered once", "kgg", {"kg", "kg", "g"}, {"kg"}},
         {"a long text is offered nothing", std::string(1 << 20, 'x'), {"x", "xx"}, {}},
