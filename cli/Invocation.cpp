@@ -111,6 +111,19 @@ std::string_view TrimBlanks(std::string_view field) {
     return field.substr(first, field.find_last_not_of(' ') - first + 1);
 }
 
+// Blanks (ASCII or ideographic) and tabs only, or nothing.
+bool IsBlankLine(std::string_view line) {
+    for (std::size_t i = 0; i < line.size();) {
+        if (line[i] == ' ' || line[i] == '\t')
+            ++i;
+        else if (line.substr(i, kIdeographicBlank.size()) == kIdeographicBlank)
+            i += kIdeographicBlank.size();
+        else
+            return false;
+    }
+    return true;
+}
+
 [[noreturn]] void BadLine() {
     throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f");
 }
@@ -158,7 +171,7 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFi
 } // namespace
 
 std::optional<BatchLine> ReadBatchLine(std::string_view line) {
-    if (TrimBlanks(line).empty())
+    if (IsBlankLine(line))
         return std::nullopt;
     BatchLine parsed;
     const std::size_t count = SplitFields(line, parsed.operands);

@@ -19,13 +19,16 @@ enum ExitStatus : int {
 };
 
 // A failure that ends a call (or, in a batch, one line) with a status and a Chinese message.
+// Message() keeps every byte of it; what() stops at the first NUL the input brought in.
 class Failure : public std::runtime_error {
 public:
     Failure(ExitStatus status, const std::string &message)
-        : std::runtime_error(message), status_(status) {}
+        : std::runtime_error(message), message_(message), status_(status) {}
     ExitStatus Status() const { return status_; }
+    const std::string &Message() const { return message_; }
 
 private:
+    std::string message_;
     ExitStatus status_;
 };
 
@@ -60,7 +63,8 @@ struct BatchLine {
 
 // Reads one line of a batch: "VALUE FROM TO", "money AMOUNT" or "temp VALUE c|f". Fields
 // are separated by tabs when the line holds one (so names may contain blanks), otherwise
-// by runs of blanks (ASCII or the ideographic blank). Nothing: a blank line.
+// by runs of blanks (ASCII or the ideographic blank). Nothing: a line of nothing but
+// blanks and tabs.
 // Throws Failure(kExitUsage) for a line of another shape.
 std::optional<BatchLine> ReadBatchLine(std::string_view line);
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace metrivo::cli {
@@ -43,10 +44,21 @@ void Write(std::FILE *file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
 }
 
+// "metrivo: message\n" appended to `to`. A NUL the input brought in is shown escaped, not
+// written: the message goes on past it.
+void AppendMessage(std::string &to, std::string_view message) {
+    to += "metrivo: ";
+    for (std::size_t nul; (nul = message.find('\0')) != std::string_view::npos;) {
+        to.append(message.substr(0, nul)).append("\\0");
+        message.remove_prefix(nul + 1);
+    }
+    to.append(message).append(1, '\n');
+}
+
 void Tell(std::FILE *err, std::string_view message) {
-    Write(err, "metrivo: ");
-    Write(err, message);
-    Write(err, "\n");
+    std::string line;
+    AppendMessage(line, message);
+    Write(err, line);
     std::fflush(err);
 }
 
@@ -117,13 +129,67 @@ private:
     bool eof_ = false;
 };
 
+// Whether two streams end in one file, so that what each says must keep its order.
+bool SameFile(std::FILE *a, std::FILE *b) {
+    struct stat x {};
+    struct stat y {};
+    if (fstat(fileno(a), &x) != 0 || fstat(fileno(b), &y) != 0)
+        return true;
+    return x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+}
+
+// The answers and messages of a batch, written in large blocks. Where both end in one file
+// (2>&1), or a person reads them as they come, a message follows the answers before it at
+// once; a batch of many bad lines then costs a write for each.
+class BatchOutput {
+public:
+    BatchOutput(std::FILE *out, std::FILE *err, bool interactive)
+        : out_(out), err_(err), interactive_(interactive),
+          inOrder_(interactive || isatty(fileno(err)) || SameFile(out, err)) {}
+    ~BatchOutput() { Flush(); } // also what was said before an error ended the batch
+
+    void Answer(std::string_view text) { answers_ += text; }
+
+    void Tell(std::string_view message) {
+        if (inOrder_)
+            Flush();
+        AppendMessage(messages_, message);
+        if (inOrder_)
+            Flush();
+    }
+
+    void EndLine() {
+        answers_ += '\n';
+        if (interactive_ || answers_.size() + messages_.size() >= kOutputChunk)
+            Flush();
+    }
+
+    void Flush() {
+        for (auto [file, text] : {std::pair{out_, &answers_}, std::pair{err_, &messages_}}) {
+            if (text->empty())
+                continue;
+            Write(file, *text);
+            text->clear();
+            std::fflush(file);
+        }
+    }
+
+private:
+    std::FILE *out_;
+    std::FILE *err_;
+    bool interactive_;
+    bool inOrder_;
+    std::string answers_;
+    std::string messages_;
+};
+
 // One answer line per input line, an empty one for a line that fails (its message goes to
 // err with the line number), so that answers stay beside their questions. The status is
 // that of the first line that failed.
 int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
     const bool interactive = isatty(fileno(in));
     LineReader reader(fileno(in));
-    std::string answers;
+    BatchOutput output(out, err, interactive);
     int status = kExitOk;
     long long number = 0;
     for (std::string_view line; reader.Next(line);) {
@@ -131,28 +197,31 @@ int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
             line.remove_suffix(1);
         if (++number == 1 && line.substr(0, kByteOrderMark.size()) == kByteOrderMark)
             line.remove_prefix(kByteOrderMark.size());
-        try {
-            if (const auto parsed = ReadBatchLine(line))
-                answers += Answer(parsed->action, parsed->operands, &session);
-        } catch (const Failure &failure) {
-            Write(out, answers);
-            answers.clear();
-            std::fflush(out);
+        const auto fail = [&](const Failure &failure) {
             // Checked only here: a line that is not UTF-8 never names a unit or a number.
-            Tell(err, "第 " + std::to_string(number) + " 行：" +
-                          (IsUtf8(line) ? failure.what() : "这一行不是 UTF-8 文本"));
+            output.Tell("第 " + std::to_string(number) + " 行：" +
+                        (IsUtf8(line) ? failure.Message() : "这一行不是 UTF-8 文本"));
             if (status == kExitOk)
                 status = failure.Status();
+        };
+        try {
+            if (const auto parsed = ReadBatchLine(line)) {
+                // A pair of names that failed before fails again without an exception.
+                const Failure *known =
+                    parsed->action == Action::Convert
+                        ? session.RememberedFailure(parsed->operands[1], parsed->operands[2])
+                        : nullptr;
+                if (known)
+                    fail(*known);
+                else
+                    output.Answer(Answer(parsed->action, parsed->operands, &session));
+            }
+        } catch (const Failure &failure) {
+            fail(failure);
         }
-        answers += '\n';
-        if (interactive || answers.size() >= kOutputChunk) {
-            Write(out, answers);
-            answers.clear();
-            std::fflush(out);
-        }
+        output.EndLine();
     }
-    Write(out, answers);
-    std::fflush(out);
+    output.Flush();
     return status;
 }
 
@@ -218,7 +287,7 @@ int Run(const std::vector<std::string> &args, const std::filesystem::path &dataD
         }
     } catch (const Failure &failure) {
         std::fflush(out);
-        Tell(err, failure.what());
+        Tell(err, failure.Message());
         return failure.Status();
     } catch (const Exception &e) {
         // The database failing after it was opened (a damaged page, a missing table).

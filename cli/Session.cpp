@@ -7,10 +7,16 @@
 #include "TempConvert.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace metrivo::cli {
 
 namespace {
+
+// Failed pairs of names a batch remembers, so a line that repeats one costs no lookup;
+// longer pairs are looked up again, and cost no more than reading them.
+constexpr std::size_t kRememberedFailures = 4096;
+constexpr std::size_t kRememberedKeyBytes = 1024;
 
 // Measured once, not on every line of a batch.
 constexpr std::string_view kInvalidInput = kInvalidInputText;
@@ -26,18 +32,22 @@ std::string Joined(const std::vector<std::string> &parts, std::string_view separ
     return text;
 }
 
-// The engine's message, after a Chinese account of what it means for the user.
-Failure Refusal(const Exception &e) {
+// The engine's message, after a Chinese account of what it means for the user. Its
+// message of a text that is no number stops at a NUL in that text: made again whole.
+Failure Refusal(const Exception &e, std::string_view typed = {}) {
     const std::string_view name = e.ClassName();
     std::string meaning = "无法换算";
     if (name == "EAmountTooLarge")
         return Failure(kExitRefused, e.Message());
-    if (name == "EConvertError")
+    if (name == "EConvertError") {
         meaning = "不是合法的数值";
-    else if (name == "EZeroDivide" || name == "EInvalidOp")
+        if (typed.find('\0') != std::string_view::npos)
+            return Failure(kExitRefused, meaning + "（" + InvalidFloatMessage(typed) + "）");
+    } else if (name == "EZeroDivide" || name == "EInvalidOp") {
         meaning = "目标单位的换算系数为零，无法换算";
-    else if (name == "EOverflow")
+    } else if (name == "EOverflow") {
         meaning = "结果超出了数值的范围";
+    }
     return Failure(kExitRefused, meaning + "（" + e.Message() + "）");
 }
 
@@ -54,7 +64,7 @@ std::string AnswerMoney(std::string_view amountText) {
     try {
         return TypedAmountToCapitals(amountText);
     } catch (const Exception &e) {
-        throw Refusal(e);
+        throw Refusal(e, amountText);
     }
 }
 
@@ -68,7 +78,7 @@ std::string AnswerTemp(std::string_view valueText, std::string_view scale) {
         return ConvertTypedTemperature(valueText, celsius ? TempDirection::CelsiusToFahrenheit
                                                           : TempDirection::FahrenheitToCelsius);
     } catch (const Exception &e) {
-        throw Refusal(e);
+        throw Refusal(e, valueText);
     }
 }
 
@@ -177,7 +187,16 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
     key_.assign(from).append(1, '\t').append(to);
     if (const auto known = resolved_.find(key_); known != resolved_.end())
         return known->second;
-    const auto [source, target] = ResolvePair(std::string(from), std::string(to));
+    if (const auto refused = failed_.find(key_); refused != failed_.end())
+        throw refused->second;
+    const Unit *source = nullptr;
+    const Unit *target = nullptr;
+    try {
+        std::tie(source, target) = ResolvePair(std::string(from), std::string(to));
+    } catch (const Failure &failure) {
+        Remember(failure);
+        throw;
+    }
     LoadedCategory &loaded = Load(source->CategoryId);
     const auto fromIndex = loaded.position.find(source->Id);
     const auto toIndex = loaded.position.find(target->Id);
@@ -186,13 +205,29 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
     return resolved_[key_] = {&loaded.engine, fromIndex->second, toIndex->second};
 }
 
+const Failure *Session::RememberedFailure(std::string_view from, std::string_view to) {
+    if (failed_.empty())
+        return nullptr;
+    key_.assign(from).append(1, '\t').append(to);
+    const auto refused = failed_.find(key_);
+    return refused == failed_.end() ? nullptr : &refused->second;
+}
+
+void Session::Remember(const Failure &failure) {
+    if (key_.size() > kRememberedKeyBytes)
+        return;
+    if (failed_.size() == kRememberedFailures)
+        failed_.clear(); // a batch of ever new names keeps the latest ones
+    failed_.emplace(key_, failure);
+}
+
 std::string Session::Convert(std::string_view value, std::string_view from, std::string_view to) {
     const ResolvedPair &pair = Resolve(from, to);
     std::string result;
     try {
         result = pair.engine->Calculate(value, pair.fromIndex, pair.toIndex);
     } catch (const Exception &e) {
-        throw Refusal(e);
+        throw Refusal(e, value);
     }
     if (result.empty())
         throw Failure(kExitUsage, "缺少数值");

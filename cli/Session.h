@@ -28,8 +28,12 @@ public:
     Session(db::TDMMain &dm, const std::optional<std::string> &category);
 
     // The general number text of value converted between the two named units, exactly as
-    // ConvDesk shows it. A pair of names is resolved once per run.
+    // ConvDesk shows it. A pair of names is resolved once per run, and so is a pair that
+    // fails (up to a few thousand of them).
     std::string Convert(std::string_view value, std::string_view from, std::string_view to);
+
+    // The failure Convert gave for this pair of names before, if it remembers one.
+    const Failure *RememberedFailure(std::string_view from, std::string_view to);
 
     // Lines for standard output, each ended by "\n".
     std::string ListCategories() const;
@@ -55,12 +59,14 @@ private:
     std::pair<const Unit *, const Unit *> ResolvePair(const std::string &from,
                                                       const std::string &to) const;
     const ResolvedPair &Resolve(std::string_view from, std::string_view to);
+    void Remember(const Failure &failure); // the failure of the pair in key_
 
     db::TDMMain &dm_;
     UnitDirectory directory_;
     const UnitDirectory::Category *category_ = nullptr;
     std::unordered_map<int, std::unique_ptr<LoadedCategory>> loaded_;
     std::unordered_map<std::string, ResolvedPair> resolved_; // key: from "\t" to
+    std::unordered_map<std::string, Failure> failed_;        // the same key, a few pairs
     std::string key_;                                        // reused, so a hit allocates nothing
 };
 

@@ -14,9 +14,10 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Beyond this an exponent changes nothing: every non-zero amount is too large or rounds
-// to zero long before.
-constexpr long kExponentCap = 100000;
+// An exponent further from zero than the text is long, by this margin, outweighs every
+// digit the text can hold: any non-zero amount is then too large or rounds to zero, so
+// the exponent is read up to that far and no further (nor can it overflow).
+constexpr long long kExponentMargin = 20;
 
 constexpr std::string_view kYen = "¥";      // U+00A5
 constexpr std::string_view kWideYen = "￥"; // U+FFE5
@@ -27,7 +28,7 @@ public:
 
     // The digits and decimal exponent of the amount (value = digits * 10^exponent), or
     // false when the text is not an amount.
-    bool Scan(bool &negative, std::string &digits, long &exponent) {
+    bool Scan(bool &negative, std::string &digits, long long &exponent) {
         SkipBlanks();
         bool yen = TakeYen();
         SkipBlanks();
@@ -63,7 +64,7 @@ private:
     }
 
     // Integer digits, grouped in threes by commas or not at all, then "." and decimals.
-    bool TakeMantissa(std::string &digits, long &exponent) {
+    bool TakeMantissa(std::string &digits, long long &exponent) {
         int group = 0;
         bool grouped = false;
         for (; i_ < s_.size(); ++i_) {
@@ -91,15 +92,16 @@ private:
         return !digits.empty();
     }
 
-    bool TakeExponent(long &exponent) {
+    bool TakeExponent(long long &exponent) {
         if (i_ == s_.size() || (s_[i_] != 'e' && s_[i_] != 'E'))
             return true;
         ++i_;
         const bool negative = TakeSign();
-        long value = 0;
+        const long long cap = static_cast<long long>(s_.size()) + kExponentMargin;
+        long long value = 0;
         const std::size_t start = i_;
         for (; i_ < s_.size() && IsDigit(s_[i_]); ++i_)
-            value = std::min(kExponentCap, value * 10 + (s_[i_] - '0'));
+            value = std::min(cap, value * 10 + (s_[i_] - '0'));
         if (i_ == start)
             return false;
         exponent += negative ? -value : value;
@@ -111,18 +113,18 @@ private:
 };
 
 // digits * 10^exponent rounded half up to cents.
-std::string RoundToCents(std::string digits, long exponent) {
+std::string RoundToCents(std::string digits, long long exponent) {
     const std::size_t lead = digits.find_first_not_of('0');
     if (lead == std::string::npos)
         return "0";
     digits.erase(0, lead);
-    const long shift = exponent + 2; // digits * 10^shift cents
+    const long long shift = exponent + 2; // digits * 10^shift cents
     if (shift >= 0) {
-        if (static_cast<long>(digits.size()) + shift > kMaxCentDigits)
+        if (static_cast<long long>(digits.size()) + shift > kMaxCentDigits)
             throw EAmountTooLarge(kMsgAmountTooLarge);
         return digits.append(static_cast<std::size_t>(shift), '0');
     }
-    const long kept = static_cast<long>(digits.size()) + shift; // may be negative
+    const long long kept = static_cast<long long>(digits.size()) + shift; // may be negative
     if (kept < 0)
         return "0"; // below a tenth of a cent
     const bool up = digits[static_cast<std::size_t>(kept)] >= '5';
@@ -149,7 +151,7 @@ CentAmount ReadAmount(std::string_view typed) {
     const std::string folded = FoldFullWidth(typed);
     CentAmount amount;
     std::string digits;
-    long exponent = 0;
+    long long exponent = 0;
     if (!AmountScanner(folded).Scan(amount.negative, digits, exponent))
         throw EConvertError(InvalidFloatMessage(typed));
     amount.cents = RoundToCents(std::move(digits), exponent);

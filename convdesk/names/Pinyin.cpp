@@ -4,6 +4,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -127,48 +128,85 @@ bool PinyinQuery::Take(const std::string &syllable, std::size_t q, std::size_t n
     return true;
 }
 
-bool PinyinQuery::Typing(const std::vector<std::string> &syllables, std::size_t s,
-                         std::size_t q) const {
-    if (q == letters_.size())
-        return true;
-    if (s == syllables.size())
-        return false;
-    for (std::size_t n = 1; Take(syllables[s], q, n); ++n)
-        if (Typing(syllables, s + 1, q + n))
-            return true;
-    return false;
+void PinyinQuery::NextSyllable() const {
+    mark_.resize(letters_.size() + 1);
+    if (++stamp_ == 0) {
+        std::fill(mark_.begin(), mark_.end(), 0u);
+        stamp_ = 1;
+    }
+    next_.clear();
+}
+
+void PinyinQuery::Reach(std::size_t q) const {
+    if (mark_[q] != stamp_) {
+        mark_[q] = stamp_;
+        next_.push_back(q);
+    }
 }
 
 bool PinyinQuery::MatchesTyping(const std::vector<std::string> &syllables, MatchMode mode) const {
     if (!IsValid())
         return false;
+    const std::size_t end = letters_.size();
     const std::size_t starts = mode == MatchMode::StartOfName ? 1 : syllables.size();
-    for (std::size_t s = 0; s < starts && s < syllables.size(); ++s)
-        if (Typing(syllables, s, 0))
-            return true;
-    return false;
-}
-
-bool PinyinQuery::Whole(const std::vector<std::string> &syllables, std::size_t s,
-                        std::size_t q) const {
-    if (q == letters_.size() || s == syllables.size())
-        return q == letters_.size() && s == syllables.size();
-    const std::string &syllable = syllables[s];
-    const bool twoLetterInitial =
-        syllable.size() > 2 && syllable[1] == 'h' &&
-        std::string_view("zcs").find(syllable[0]) != std::string_view::npos;
-    for (const std::size_t n :
-         {std::size_t{1}, std::size_t{twoLetterInitial ? 2u : 0u}, syllable.size()})
-        if (Take(syllable, q, n) && Whole(syllables, s + 1, q + n))
-            return true;
+    std::size_t spelt = 0; // no more letters than all syllables together
+    for (const std::string &syllable : syllables)
+        spelt += syllable.size();
+    if (end > spelt)
+        return false;
+    reached_.clear();
+    for (std::size_t s = 0; s < syllables.size(); ++s) {
+        if (s < starts)
+            reached_.push_back(0); // never reached otherwise: a syllable takes a letter
+        if (reached_.empty())
+            return false;
+        NextSyllable();
+        const std::string &syllable = syllables[s];
+        for (const std::size_t q : reached_)
+            for (std::size_t n = 1; n <= syllable.size() && q + n <= end; ++n) {
+                if (!SameLetter(letters_[q + n - 1], syllable[n - 1]) ||
+                    (n > 1 && startsHere_[q + n - 1]))
+                    break;
+                if (q + n == end)
+                    return true;
+                Reach(q + n);
+            }
+        reached_.swap(next_);
+    }
     return false;
 }
 
 bool PinyinQuery::MatchesWhole(const std::vector<std::string> &syllables) const {
-    return IsValid() && Whole(syllables, 0, 0);
+    if (!IsValid() || syllables.empty())
+        return false;
+    const std::size_t end = letters_.size();
+    const std::size_t count = syllables.size();
+    if (end < count)
+        return false; // a letter at least for each syllable
+    reached_.assign(1, 0);
+    for (std::size_t s = 0; s < count; ++s) {
+        NextSyllable();
+        const std::string &syllable = syllables[s];
+        const bool twoLetterInitial =
+            syllable.size() > 2 && syllable[1] == 'h' &&
+            std::string_view("zcs").find(syllable[0]) != std::string_view::npos;
+        const std::size_t takes[] = {1, twoLetterInitial ? 2u : 1u, syllable.size()};
+        const std::size_t later = count - s - 1; // syllables after this one
+        for (const std::size_t q : reached_)
+            for (const std::size_t n : takes)
+                if (Take(syllable, q, n) && end - (q + n) >= later)
+                    Reach(q + n);
+        reached_.swap(next_);
+        if (reached_.empty())
+            return false;
+    }
+    return mark_[end] == stamp_;
 }
 
 std::string ToSimplified(std::string_view text) {
+    // ASCII has no Traditional form, and the transliterator is slow for long texts of it.
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
+        return std::string(text);
     static std::mutex mutex;
     static std::unique_ptr<icu::Transliterator> hantHans;
     static bool tried = false;

@@ -22,7 +22,10 @@ std::vector<std::string> PinyinSyllables(std::string_view name);
 std::string PinyinText(std::string_view name);
 
 // A typed text read as pinyin: ASCII letters, with blanks or apostrophes where the user
-// marks where a syllable begins, in any letter case.
+// marks where a syllable begins, in any letter case. A match reads the syllables once,
+// keeping each position in the letters a syllable may end at once, however many ways
+// there are to split the letters: n syllables visit at most n * (letters + 1) positions.
+// A query holds that work space, so one thread at a time uses it.
 class PinyinQuery {
 public:
     explicit PinyinQuery(std::string_view text);
@@ -42,13 +45,20 @@ public:
     bool MatchesWhole(const std::vector<std::string> &syllables) const;
 
 private:
-    bool Typing(const std::vector<std::string> &syllables, std::size_t s, std::size_t q) const;
-    bool Whole(const std::vector<std::string> &syllables, std::size_t s, std::size_t q) const;
     bool Take(const std::string &syllable, std::size_t q, std::size_t n) const;
+    void NextSyllable() const;
+    void Reach(std::size_t q) const;
 
     std::string letters_;          // lower case, separators removed
     std::vector<bool> startsHere_; // a separator stood before letters_[i]
     bool valid_ = true;
+
+    // The positions reached after the syllables read so far, and after the next one; a
+    // position is in next_ when its mark_ is stamp_.
+    mutable std::vector<std::size_t> reached_;
+    mutable std::vector<std::size_t> next_;
+    mutable std::vector<unsigned> mark_;
+    mutable unsigned stamp_ = 0;
 };
 
 // The text with Traditional characters turned into Simplified ones (ICU's Hant-Hans:

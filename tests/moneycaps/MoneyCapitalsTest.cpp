@@ -391,6 +391,41 @@ TEST(TypedAmountToCapitals, RoundsTheTypedDecimalHalfUp) {
     ExpectAllTyped(cases);
 }
 
+// Digits and an exponent of any length: the exponent read exactly as far as it matters,
+// so one that cancels a hundred thousand digits and more gives the amount written.
+TEST(TypedAmountToCapitals, ExponentCancelsAnyNumberOfDigits) {
+    const std::string zeros(200000, '0');
+    const std::string lastZeros(100001, '0');
+    const struct {
+        const char *what;
+        std::string typed;
+        const char *capitals;
+    } rows[] = {
+        {"decimals cancelled", "0." + zeros + "1e200001", "壹元整"},
+        {"integer digits cancelled", "1" + zeros + "e-200000", "壹元整"},
+        {"just past a hundred thousand", "1" + lastZeros + "e-100001", "壹元整"},
+        {"decimals just past a hundred thousand", "0." + lastZeros + "5e100002", "伍元整"},
+        {"cancelled to cents", "1" + zeros + "e-200002", "壹分"},
+        {"a cent's half rounds up", "5" + zeros + "e-200003", "壹分"},
+        {"below half a cent", "4" + zeros + "e-200003", "零元整"},
+        {"huge negative exponent", "1" + zeros + "e-99999999999999999999999999", "零元整"},
+        {"zero under a huge exponent", "0e99999999999999999999999999", "零元整"},
+    };
+    for (const auto &row : rows) {
+        std::string got;
+        try {
+            got = TypedAmountToCapitals(row.typed);
+        } catch (const std::exception &e) {
+            got = std::string("threw ") + e.what();
+        }
+        EXPECT_EQ(got, row.capitals) << row.what;
+    }
+    for (const std::string &typed :
+         {"0." + zeros + "1e200016", std::string("1e99999999999999999999999999"),
+          "1" + zeros + "e-199987"})
+        EXPECT_THROW(TypedAmountToCapitals(typed), EAmountTooLarge) << typed.size();
+}
+
 // What a Chinese user types: full-width forms, grouping commas, a yuan sign.
 TEST(TypedAmountToCapitals, TakesFullWidthCommasAndTheYuanSign) {
     const TypedCase cases[] = {

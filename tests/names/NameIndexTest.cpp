@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace metrivo::names;
 
 namespace {
@@ -150,3 +152,22 @@ TEST_F(NameIndexTest, AmbiguousNameTellsTheCategories) {
 }
 
 } // namespace
+
+// A user's unit "a a a ... a" is named outright by its run of initials, and a run that
+// names it not is refused at once (trying every split of the run took minutes).
+TEST(NameIndexLongNames, UnitOfManyOneLetterSyllablesAnswersAtOnce) {
+    constexpr std::size_t kSyllables = 32;
+    std::string name = "a";
+    for (std::size_t i = 1; i < kSyllables; ++i)
+        name += " a";
+    const NameIndex index({{1, name, 10, "长度"}, {2, "米", 10, "长度"}}, {{10, "长度"}}, {});
+    const auto started = std::chrono::steady_clock::now();
+    const auto named = index.ResolveUnit(std::string(kSyllables, 'a'));
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named.front().Index, 0u);
+    EXPECT_EQ(named.front().Kind, MatchKind::Pinyin);
+    EXPECT_TRUE(index.ResolveUnit(std::string(kSyllables - 1, 'a')).empty());
+    EXPECT_TRUE(index.ResolveUnit(std::string(kSyllables - 1, 'a') + "b").empty());
+    // Generous for a loaded machine: the lookups take microseconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace metrivo::names;
 
 namespace {
@@ -95,6 +97,60 @@ TEST_P(TypingTest, MatchesAtSyllableBoundaries) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TypingTest, ::testing::ValuesIn(kTypingRows));
+
+struct SplitRow {
+    const char *what;
+    std::vector<std::string> syllables;
+    const char *typed;
+    MatchMode mode;
+    bool typing;
+    bool whole;
+};
+
+void PrintTo(const SplitRow &row, std::ostream *out) {
+    *out << row.what;
+}
+
+// Syllables whose spellings overlap: the first way to split the letters is not always the
+// one that matches.
+const SplitRow kSplitRows[] = {
+    {"shorter first syllable", {"ab", "bc"}, "abc", kStart, true, true},
+    {"longer first syllable", {"abx", "cd"}, "abc", kStart, true, false},
+    {"initial or whole", {"shi", "shi"}, "shshi", kStart, true, true},
+    {"later start", {"ab", "ab", "ac"}, "aac", kAny, true, false},
+    {"more letters than the name spells", {"a", "b"}, "abab", kAny, false, false},
+    {"one letter each", {"a", "a", "a"}, "aaa", kStart, true, true},
+    {"a syllable left over", {"a", "a", "a"}, "aa", kStart, true, false},
+};
+
+class SplitTest : public ::testing::TestWithParam<SplitRow> {};
+
+TEST_P(SplitTest, TriesEveryWayToSplitTheLetters) {
+    const SplitRow &row = GetParam();
+    const PinyinQuery query(row.typed);
+    EXPECT_EQ(query.MatchesTyping(row.syllables, row.mode), row.typing);
+    EXPECT_EQ(query.MatchesWhole(row.syllables), row.whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, SplitTest, ::testing::ValuesIn(kSplitRows));
+
+// A user's unit "a a a ... a": a run of a's splits over its one-letter syllables in
+// exponentially many ways, and a query that fails must not try them one by one (that took
+// seconds at 25 syllables and doubles with each one more).
+TEST(SplitTest, ManyOneLetterSyllablesAnswerAtOnce) {
+    constexpr std::size_t kSyllables = 32;
+    const std::vector<std::string> syllables(kSyllables, "a");
+    const std::string run(kSyllables, 'a');
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(PinyinQuery(run).MatchesWhole(syllables));
+    EXPECT_FALSE(PinyinQuery(run.substr(1)).MatchesWhole(syllables));
+    EXPECT_FALSE(PinyinQuery(run + "a").MatchesWhole(syllables));
+    EXPECT_FALSE(PinyinQuery(run.substr(1) + "b").MatchesWhole(syllables));
+    EXPECT_TRUE(PinyinQuery(run.substr(1)).MatchesTyping(syllables, kAny));
+    EXPECT_FALSE(PinyinQuery(run.substr(1) + "b").MatchesTyping(syllables, kAny));
+    // Generous for a loaded machine: the answers take microseconds.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
 
 TEST(SimplifiedTest, ReadsTraditionalCharactersAsSimplified) {
     EXPECT_EQ(ToSimplified("英畝"), "英亩");
