@@ -75,8 +75,8 @@ DataToRead::DataToRead(const fs::path &programDir, bool bringIn, std::FILE *err)
         if (location::Writable(copy) && location::Writable(copy.parent_path())) {
             db::TDMMain dm(copy.parent_path());
             result = db::MergeShipped(dm.Database(), *shipped);
-            said = "已将新版本的单位数据（" + *shippedVersion + "）并入您的数据文件 " +
-                   copy.string();
+            said =
+                "已将新版本的单位数据（" + *shippedVersion + "）并入您的数据文件 " + copy.string();
         } else {
             temporary_ = MakeTemporaryFolder();
             const fs::path merged = db::TDMMain::DatabaseFile(temporary_);

@@ -246,9 +246,9 @@ std::string Summary(const MergeResult &result) {
     if (!result.renamed.empty()) {
         text += "以下新加入的单位（或类别）与您已有的同名，已用新名称加入：\n";
         for (const auto &r : result.renamed)
-            text += r.name.empty() ? "  类别“" + r.category + "” → “" + r.arrivedAs + "”\n"
-                                   : "  " + r.category + "：“" + r.name + "” → “" + r.arrivedAs +
-                                         "”\n";
+            text += r.name.empty()
+                        ? "  类别“" + r.category + "” → “" + r.arrivedAs + "”\n"
+                        : "  " + r.category + "：“" + r.name + "” → “" + r.arrivedAs + "”\n";
     }
     if (!result.leftOut.empty()) {
         text += "以下新单位没有加入：\n";
@@ -333,7 +333,8 @@ private:
         std::optional<double> factor =
             isBase ? std::optional<double>(1.0) : CarriedFactor(category, unit, copyUnits);
         if (!factor) {
-            result_.leftOut.push_back({category.Name, unit.Name, MergeResult::Reason::NoSharedUnit});
+            result_.leftOut.push_back(
+                {category.Name, unit.Name, MergeResult::Reason::NoSharedUnit});
             return;
         }
         std::string name = unit.Name;
@@ -346,7 +347,8 @@ private:
             // comes under a clear name.
             name = ClearName(unit.Name);
             if (copyUnits.count(name)) {
-                result_.leftOut.push_back({category.Name, unit.Name, MergeResult::Reason::NameTaken});
+                result_.leftOut.push_back(
+                    {category.Name, unit.Name, MergeResult::Reason::NameTaken});
                 Record(names);
                 return;
             }

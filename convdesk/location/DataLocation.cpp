@@ -226,8 +226,7 @@ QString ProblemText(const Diagnosis &d) {
     return what.arg(name) + todo + QStringLiteral("\n\n这个文件没有被修改。");
 }
 
-std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy,
-                            db::MergeResult *merged) {
+std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy, db::MergeResult *merged) {
     if (!files.perUser || InspectDatabaseFile(files.shippedDatabase) != Problem::None)
         return {};
     try {

@@ -76,8 +76,7 @@ ProgramFolder InspectProgramFolder(const fs::path &programDir) {
 }
 
 bool CopyKeptInSubfolder(const ProgramFolder &folder) {
-    return SamePlace(UserDataFolderPath() / db::TDMMain::kDatabaseFileName,
-                     folder.shippedDatabase);
+    return SamePlace(UserDataFolderPath() / db::TDMMain::kDatabaseFileName, folder.shippedDatabase);
 }
 
 fs::path UserCopyPath(const ProgramFolder &folder) {

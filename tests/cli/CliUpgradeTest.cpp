@@ -137,13 +137,13 @@ TEST_F(UpgradedInstall, AReadOnlyCopyGetsTheNewUnitsInMemory) {
     env.insert(QStringLiteral("XDG_DATA_HOME"), QString::fromStdString(userData.string()));
     env.insert(QStringLiteral("HOME"), QString::fromStdString((root / "home").string()));
     for (int run = 0; run < 2; ++run) {
-        test::OffscreenProgram metrivo(
-            QStringLiteral("setpriv"),
-            {QStringLiteral("--reuid=%1").arg(user->pw_uid),
-             QStringLiteral("--regid=%1").arg(user->pw_gid), QStringLiteral("--clear-groups"),
-             QStringLiteral("--"), QString::fromStdString(Program()), QStringLiteral("2"),
-             QStringLiteral("新尺"), QStringLiteral("米")},
-            env);
+        test::OffscreenProgram metrivo(QStringLiteral("setpriv"),
+                                       {QStringLiteral("--reuid=%1").arg(user->pw_uid),
+                                        QStringLiteral("--regid=%1").arg(user->pw_gid),
+                                        QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                                        QString::fromStdString(Program()), QStringLiteral("2"),
+                                        QStringLiteral("新尺"), QStringLiteral("米")},
+                                       env);
         ASSERT_TRUE(metrivo.Started());
         ASSERT_TRUE(metrivo.Process().waitForFinished(60000));
         const std::string err = metrivo.Process().readAllStandardError().toStdString();

@@ -1,8 +1,8 @@
 // Bringing a user's copy up to a newer shipped database: what is new arrives, what the user
 // changed stays, and a failure leaves the copy as it was.
 
-#include "GbkText.h"
 #include "ShippedMerge.h"
+#include "GbkText.h"
 #include "Statements.h"
 #include "TestSupport.h"
 
@@ -205,8 +205,9 @@ TEST_F(ShippedMergeTest, ANewUnitUnderANameTheUserTookArrivesUnderAClearName) {
                                                          {"克", {0.001, false, "千克"}},
                                                          {"吨", {1000, false, "千克"}}}));
     EXPECT_EQ(UnitsOf("面积"), (std::map<std::string, U>{{"亩", {1, true, "亩"}}}));
-    EXPECT_EQ(UnitsOf("面积（新）"), (std::map<std::string, U>{{"平方米", {1, true, "平方米"}},
-                                                               {"公顷", {10000, false, "平方米"}}}));
+    EXPECT_EQ(UnitsOf("面积（新）"),
+              (std::map<std::string, U>{{"平方米", {1, true, "平方米"}},
+                                        {"公顷", {10000, false, "平方米"}}}));
     EXPECT_EQ(AliasesOf("公顷"), (std::vector<std::string>{"ha"}));
 
     ASSERT_EQ(result.renamed.size(), 2u);
@@ -292,7 +293,8 @@ TEST(ClearName, StaysWithinTheFiftyByteNameLimit) {
         {"ascii cut", std::string(50, 'a'), std::string(44, 'a') + "（新）"},
         {"chinese cut", "一二三四五六七八九十一二三四五六七八九十一二三四五",
          "一二三四五六七八九十一二三四五六七八九十一二（新）"},
-        {"never a half character", "a" + std::string("一二三四五六七八九十一二三四五六七八九十一二三"),
+        {"never a half character",
+         "a" + std::string("一二三四五六七八九十一二三四五六七八九十一二三"),
          "a一二三四五六七八九十一二三四五六七八九十一（新）"},
     };
     for (const auto &c : cases) {

@@ -61,9 +61,9 @@ protected:
         QFile::setPermissions(tmp.path(), readOnly);
         folder = tmp.path() + QStringLiteral("/portable");
         ASSERT_TRUE(QDir().mkpath(folder + QStringLiteral("/data")));
-        ASSERT_TRUE(QFile::copy(
-            QString::fromStdString((test::StageDir() / "data" / "Units.db").string()),
-            folder + QStringLiteral("/data/Units.db")));
+        ASSERT_TRUE(
+            QFile::copy(QString::fromStdString((test::StageDir() / "data" / "Units.db").string()),
+                        folder + QStringLiteral("/data/Units.db")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(METRIVO_STARTUP_PROBE),
                                 folder + QStringLiteral("/ConvDeskProbe")));
         // The other user may read and run what is in the folder, and write nothing there.
@@ -78,13 +78,14 @@ protected:
         ini.write("[Last]\nLoadDate=" +
                   QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8() + "\n");
         ini.close();
-        for (const QString &path :
-             {home, home + QStringLiteral("/.config"), home + QStringLiteral("/.config/metrivo"),
-              ini.fileName()})
+        for (const QString &path : {home, home + QStringLiteral("/.config"),
+                                    home + QStringLiteral("/.config/metrivo"), ini.fileName()})
             ASSERT_EQ(chown(path.toLocal8Bit().constData(), uid, gid), 0);
     }
 
-    std::string Shipped() const { return (folder + QStringLiteral("/data/Units.db")).toStdString(); }
+    std::string Shipped() const {
+        return (folder + QStringLiteral("/data/Units.db")).toStdString();
+    }
     std::string Copy() const {
         return (home + QStringLiteral("/.local/share/metrivo/Units.db")).toStdString();
     }
