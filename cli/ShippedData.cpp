@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -64,12 +65,20 @@ DataToRead::DataToRead(const fs::path &programDir, bool bringIn, std::FILE *err)
     if (!bringIn || !fs::is_regular_file(folder.shippedDatabase, error) ||
         fs::equivalent(copy, folder.shippedDatabase, error))
         return;
+    std::unique_ptr<db::Connection> shipped;
+    std::optional<std::string> shippedVersion;
     try {
-        const auto shipped = db::OpenUnitDatabaseReadOnly(folder.shippedDatabase);
-        const std::optional<std::string> shippedVersion = DataVersion(*shipped);
+        shipped = db::OpenUnitDatabaseReadOnly(folder.shippedDatabase);
+        shippedVersion = DataVersion(*shipped);
         if (!db::IsNewerDataVersion(shippedVersion,
                                     DataVersion(*db::OpenUnitDatabaseReadOnly(copy))))
             return;
+    } catch (const std::exception &) {
+        // Nothing known to be newer: the copy is read as it is, and the call itself tells
+        // what keeps it from being read.
+        return;
+    }
+    try {
         db::MergeResult result;
         std::string said;
         if (location::Writable(copy) && location::Writable(copy.parent_path())) {
@@ -84,8 +93,8 @@ DataToRead::DataToRead(const fs::path &programDir, bool bringIn, std::FILE *err)
             // Rows not yet written back into the file itself are part of the copy too.
             if (fs::path wal = copy.string() + "-wal"; fs::exists(wal, error))
                 fs::copy_file(wal, merged.string() + "-wal");
-            fs::permissions(temporary_ / db::TDMMain::kDatabaseFileName,
-                            fs::perms::owner_read | fs::perms::owner_write);
+            for (const fs::path &file : fs::directory_iterator(temporary_))
+                fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
             {
                 db::TDMMain dm(temporary_);
                 result = db::MergeShipped(dm.Database(), *shipped);
