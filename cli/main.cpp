@@ -1,26 +1,39 @@
 // metrivo: the handbook's conversions, money capitals and temperatures on the command line.
+#include "Invocation.h"
 #include "Program.h"
-#include "ReadOnlyLocation.h"
+#include "ShippedData.h"
 
 #include <cstdio>
 #include <filesystem>
 
 namespace {
 
-// The folder of the database ConvDesk works on, found as ConvDesk finds it. The command
-// line only reads, so where ConvDesk has not made the user's copy yet it reads the shipped
-// database rather than make one.
-std::filesystem::path DataDir(const char *argv0) {
+std::filesystem::path ProgramDir(const char *argv0) {
     std::error_code error;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         exe = std::filesystem::absolute(argv0, error);
-    return metrivo::location::DatabaseToRead(exe.parent_path()).parent_path();
+    return exe.parent_path();
+}
+
+// Calls that never open the database leave it alone, also after an upgrade; so do
+// arguments that make no call (Run tells why).
+bool ReadsDatabase(const std::vector<std::string> &args) {
+    try {
+        const metrivo::cli::Action action = metrivo::cli::ReadArguments(args).action;
+        using metrivo::cli::Action;
+        return action != Action::Help && action != Action::Money && action != Action::Temp;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 } // namespace
 
 int main(int argc, char *argv[]) {
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return metrivo::cli::Run(args, DataDir(argv[0]), stdin, stdout, stderr);
+    // The database ConvDesk works on, found as ConvDesk finds it. The command line makes no
+    // user's copy of its own: before ConvDesk has made one it reads the shipped database.
+    const metrivo::cli::DataToRead data(ProgramDir(argv[0]), ReadsDatabase(args), stderr);
+    return metrivo::cli::Run(args, data.Dir(), stdin, stdout, stderr);
 }

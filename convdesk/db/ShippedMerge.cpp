@@ -1,7 +1,10 @@
 #include "ShippedMerge.h"
 
+#include "GbkText.h"
+
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <map>
 #include <set>
 #include <utility>
@@ -216,6 +219,45 @@ std::optional<double> CarriedFactor(const ShippedCategory &shipped, const Shippe
     return std::nullopt;
 }
 
+// The same unit, whichever database wrote it: factors equal to well within their text form.
+bool SameFactor(double a, double b) {
+    return std::fabs(a - b) <= 1e-12 * std::max(std::fabs(a), std::fabs(b));
+}
+
+constexpr std::size_t kNameBytes = 50;
+const std::string kClearSuffix = "（新）";
+
+const char *ReasonText(MergeResult::Reason reason) {
+    switch (reason) {
+    case MergeResult::Reason::CategoryGone:
+        return "您已删除或改名了它所属的类别";
+    case MergeResult::Reason::NameTaken:
+        return "这个名称和新名称都已被您的单位占用";
+    case MergeResult::Reason::NoSharedUnit:
+        return "您的这个类别中没有可用来换算它的单位";
+    }
+    return "";
+}
+
+std::string Summary(const MergeResult &result) {
+    if (result.renamed.empty() && result.leftOut.empty())
+        return {};
+    std::string text = "单位数据已更新到 " + result.version + " 版。\n";
+    if (!result.renamed.empty()) {
+        text += "以下新加入的单位（或类别）与您已有的同名，已用新名称加入：\n";
+        for (const auto &r : result.renamed)
+            text += r.name.empty()
+                        ? "  类别“" + r.category + "” → “" + r.arrivedAs + "”\n"
+                        : "  " + r.category + "：“" + r.name + "” → “" + r.arrivedAs + "”\n";
+    }
+    if (!result.leftOut.empty()) {
+        text += "以下新单位没有加入：\n";
+        for (const auto &l : result.leftOut)
+            text += "  " + l.category + "：“" + l.name + "”（" + ReasonText(l.reason) + "）\n";
+    }
+    return text;
+}
+
 class Merger {
 public:
     Merger(Connection &copy, Connection &shipped)
@@ -234,10 +276,34 @@ private:
     void MergeCategory(const ShippedCategory &category) {
         const Names categoryNames{category.Name, std::string()};
         auto target = copyCategories_.find(category.Name);
-        const bool isNew = target == copyCategories_.end() && !offered_.count(categoryNames);
-        if (target == copyCategories_.end() && !isNew)
-            return; // the user removed or renamed it: its units stay away too
-        if (isNew) {
+        const bool offered = offered_.count(categoryNames) != 0;
+        if (target == copyCategories_.end() && offered) {
+            // The user removed or renamed it: its new units are told, not added.
+            for (const ShippedUnit &unit : category.Units)
+                if (!offered_.count({category.Name, unit.Name})) {
+                    result_.leftOut.push_back(
+                        {category.Name, unit.Name, MergeResult::Reason::CategoryGone});
+                    Record({category.Name, unit.Name});
+                }
+            return;
+        }
+        bool isNew = target == copyCategories_.end();
+        if (!isNew && !offered && !SharesUnit(category, SelectCopyUnits(copy_, target->second))) {
+            // The user's own category of that name has nothing in common with the shipped
+            // one: the shipped one comes as a category of its own.
+            const std::string clear = ClearName(category.Name);
+            if (copyCategories_.count(clear)) {
+                for (const ShippedUnit &unit : category.Units)
+                    result_.leftOut.push_back(
+                        {category.Name, unit.Name, MergeResult::Reason::NameTaken});
+                Record(categoryNames);
+                return;
+            }
+            target = copyCategories_.emplace(clear, InsertCopyCategory(copy_, clear)).first;
+            result_.renamed.push_back({category.Name, std::string(), clear});
+            ++result_.categoriesAdded;
+            isNew = true;
+        } else if (isNew) {
             target =
                 copyCategories_.emplace(category.Name, InsertCopyCategory(copy_, category.Name))
                     .first;
@@ -263,22 +329,44 @@ private:
         const Names names{category.Name, unit.Name};
         if (offered_.count(names))
             return;
-        if (copyUnits.count(unit.Name)) {
-            Record(names); // the user made one of that name: theirs stays
-            return;
-        }
         const bool isBase = isNewCategory && unit.IsBase && BaseOf(copyUnits) == nullptr;
         std::optional<double> factor =
             isBase ? std::optional<double>(1.0) : CarriedFactor(category, unit, copyUnits);
-        if (!factor)
+        if (!factor) {
+            result_.leftOut.push_back(
+                {category.Name, unit.Name, MergeResult::Reason::NoSharedUnit});
             return;
+        }
+        std::string name = unit.Name;
+        if (const auto same = copyUnits.find(name); same != copyUnits.end()) {
+            if (SameFactor(same->second.Factor, *factor)) {
+                Record(names); // the user made the very same unit: theirs stays
+                return;
+            }
+            // The user's unit of that name is another unit: theirs stays, the shipped one
+            // comes under a clear name.
+            name = ClearName(unit.Name);
+            if (copyUnits.count(name)) {
+                result_.leftOut.push_back(
+                    {category.Name, unit.Name, MergeResult::Reason::NameTaken});
+                Record(names);
+                return;
+            }
+            result_.renamed.push_back({category.Name, unit.Name, name});
+        }
         const CopyUnit *base = BaseOf(copyUnits);
         const int reference = isBase ? 0 : base ? base->Id : AnyId(copyUnits);
-        const int id = InsertCopyUnit(copy_, unit.Name, categoryId, *factor, isBase, reference);
-        copyUnits.emplace(unit.Name, CopyUnit{id, *factor, isBase});
+        const int id = InsertCopyUnit(copy_, name, categoryId, *factor, isBase, reference);
+        copyUnits.emplace(name, CopyUnit{id, *factor, isBase});
         CopyAliases(unit.Id, id);
         Record(names);
         ++result_.unitsAdded;
+    }
+
+    static bool SharesUnit(const ShippedCategory &category,
+                           const std::map<std::string, CopyUnit> &copyUnits) {
+        return std::any_of(category.Units.begin(), category.Units.end(),
+                           [&](const ShippedUnit &u) { return copyUnits.count(u.Name) != 0; });
     }
 
     static const CopyUnit *BaseOf(const std::map<std::string, CopyUnit> &units) {
@@ -334,19 +422,18 @@ bool IsNewerDataVersion(const std::optional<std::string> &shipped,
     return *shipped != *copy;
 }
 
-MergeResult MergeShipped(Connection &copy, Connection &shipped) {
-    const std::optional<std::string> shippedVersion = SelectVersion(shipped);
+std::string ClearName(const std::string &name) {
+    if (GbkByteCount(name) + GbkByteCount(kClearSuffix) <= kNameBytes)
+        return name + kClearSuffix;
+    return CutToGbkBytes(name, kNameBytes - GbkByteCount(kClearSuffix)) + kClearSuffix;
+}
+
+namespace {
+
+template <typename Work> auto InTransaction(Connection &copy, Work work) {
     copy.Execute("BEGIN IMMEDIATE");
     try {
-        if (!TableExists(copy, "GXJL")) {
-            CreateOfferedTable(copy);
-            RecordCopyNamesAsOffered(copy);
-        }
-        MergeResult result;
-        if (IsNewerDataVersion(shippedVersion, SelectVersion(copy))) {
-            result = Merger(copy, shipped).Run();
-            SetCopyVersion(copy, *shippedVersion);
-        }
+        auto result = work();
         copy.Execute("COMMIT");
         return result;
     } catch (...) {
@@ -357,6 +444,37 @@ MergeResult MergeShipped(Connection &copy, Connection &shipped) {
         }
         throw;
     }
+}
+
+void RecordOfferedNamesOnce(Connection &copy) {
+    if (!TableExists(copy, "GXJL")) {
+        CreateOfferedTable(copy);
+        RecordCopyNamesAsOffered(copy);
+    }
+}
+
+} // namespace
+
+void RecordOfferedNames(Connection &copy) {
+    InTransaction(copy, [&] {
+        RecordOfferedNamesOnce(copy);
+        return true;
+    });
+}
+
+MergeResult MergeShipped(Connection &copy, Connection &shipped) {
+    const std::optional<std::string> shippedVersion = SelectVersion(shipped);
+    return InTransaction(copy, [&] {
+        RecordOfferedNamesOnce(copy);
+        MergeResult result;
+        if (IsNewerDataVersion(shippedVersion, SelectVersion(copy))) {
+            result = Merger(copy, shipped).Run();
+            SetCopyVersion(copy, *shippedVersion);
+            result.version = *shippedVersion;
+            result.summary = Summary(result);
+        }
+        return result;
+    });
 }
 
 } // namespace metrivo::db

@@ -65,9 +65,13 @@ DataFiles Locate(const QString &programDir) {
         files.toolsDir = dir.filePath(QStringLiteral("Tools"));
     }
     if (files.perUser) {
-        files.database = QDir(UserDataFolder()).filePath(kDatabaseName);
+        // As UserCopyPath finds it for the Qt-free readers; the log goes beside the copy.
+        QDir userFolder(UserDataFolder());
+        if (CopyKeptInSubfolder(folder))
+            userFolder.setPath(userFolder.filePath(QString::fromLatin1(kUserCopySubfolder)));
+        files.database = userFolder.filePath(kDatabaseName);
         files.settingsFile = QDir(UserConfigFolder()).filePath(QStringLiteral("syscfg.ini"));
-        files.errorLog = QDir(UserDataFolder()).filePath(QStringLiteral("Error.log"));
+        files.errorLog = userFolder.filePath(QStringLiteral("Error.log"));
     } else {
         files.database = files.shippedDatabase;
         files.settingsFile = dir.filePath(QStringLiteral("syscfg.ini"));
@@ -144,6 +148,16 @@ Diagnosis MakeUserCopy(const DataFiles &files) {
         return {
             ClassifyOpenFailure(files.shippedDatabase, e.what()), files.shippedDatabase, false, {}};
     }
+    // The copy records what it was offered from the start: a first upgrade check that fails
+    // (the shipped file locked or unreadable) then cannot later bring back what the user
+    // deleted or renamed in between. Keyed by the password, as the file's salt may be any.
+    try {
+        db::Connection copy(QFileInfo(part).filesystemAbsoluteFilePath(), db::TablePassword(),
+                            db::Connection::Mode::OpenExisting);
+        db::RecordOfferedNames(copy);
+    } catch (const std::exception &e) {
+        return failed(QString::fromStdString(e.what()));
+    }
     if (!QFile::rename(part, files.database))
         return failed(QStringLiteral("不能改名为 Units.db"));
     return {};
@@ -212,13 +226,15 @@ QString ProblemText(const Diagnosis &d) {
     return what.arg(name) + todo + QStringLiteral("\n\n这个文件没有被修改。");
 }
 
-std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy) {
+std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy, db::MergeResult *merged) {
     if (!files.perUser || InspectDatabaseFile(files.shippedDatabase) != Problem::None)
         return {};
     try {
         const auto shipped = db::OpenUnitDatabaseReadOnly(
             QFileInfo(files.shippedDatabase).filesystemAbsoluteFilePath());
-        db::MergeShipped(copy, *shipped);
+        const db::MergeResult result = db::MergeShipped(copy, *shipped);
+        if (merged)
+            *merged = result;
         return {};
     } catch (const std::exception &e) {
         return e.what();

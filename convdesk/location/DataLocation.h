@@ -13,13 +13,11 @@
 // first start; syscfg.ini goes to the user's configuration folder and Error.log to the
 // user's data folder. The shipped database is then only ever read.
 
+#include "ShippedMerge.h"
+
 #include <QString>
 
 #include <string>
-
-namespace metrivo::db {
-class Connection;
-}
 
 namespace metrivo::location {
 
@@ -89,7 +87,10 @@ QString ProblemText(const Diagnosis &diagnosis);
 
 // Brings the user's copy (open in copy) up to the shipped database when that carries a
 // newer data version (see db::MergeShipped). Does nothing unless files.perUser. Returns an
-// empty text, or the engine's message of a failure; the copy is then left as it was.
-std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy);
+// empty text, or the engine's message of a failure; the copy is then left as it was. What
+// the merge did goes to *merged when given: its summary (what arrived under a clear name or
+// was left out) is for the user, once.
+std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy,
+                            db::MergeResult *merged = nullptr);
 
 } // namespace metrivo::location

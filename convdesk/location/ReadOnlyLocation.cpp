@@ -21,9 +21,15 @@ bool Exists(const fs::path &path) {
     return fs::exists(path, error);
 }
 
-// As QFileInfo::isWritable: the access check for the running user.
-bool Writable(const fs::path &path) {
-    return Exists(path) && access(path.c_str(), W_OK) == 0;
+// The same file or folder, whether or not it exists yet.
+bool SamePlace(const fs::path &a, const fs::path &b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error))
+        return true;
+    std::error_code errorA, errorB;
+    const fs::path canonicalA = fs::weakly_canonical(a, errorA);
+    const fs::path canonicalB = fs::weakly_canonical(b, errorB);
+    return !errorA && !errorB && canonicalA == canonicalB;
 }
 
 std::string Environment(const char *name) {
@@ -32,6 +38,11 @@ std::string Environment(const char *name) {
 }
 
 } // namespace
+
+// As QFileInfo::isWritable: the access check for the running user.
+bool Writable(const fs::path &path) {
+    return Exists(path) && access(path.c_str(), W_OK) == 0;
+}
 
 fs::path UserDataFolderPath() {
     // QStandardPaths' AppDataLocation on Linux: $XDG_DATA_HOME, else ~/.local/share, with
@@ -64,11 +75,20 @@ ProgramFolder InspectProgramFolder(const fs::path &programDir) {
     return folder;
 }
 
+bool CopyKeptInSubfolder(const ProgramFolder &folder) {
+    return SamePlace(UserDataFolderPath() / db::TDMMain::kDatabaseFileName, folder.shippedDatabase);
+}
+
+fs::path UserCopyPath(const ProgramFolder &folder) {
+    const fs::path dataFolder = UserDataFolderPath();
+    return (CopyKeptInSubfolder(folder) ? dataFolder / kUserCopySubfolder : dataFolder) /
+           db::TDMMain::kDatabaseFileName;
+}
+
 fs::path DatabaseToRead(const fs::path &programDir) {
     const ProgramFolder folder = InspectProgramFolder(programDir);
     if (folder.perUser)
-        if (const fs::path copy = UserDataFolderPath() / db::TDMMain::kDatabaseFileName;
-            Exists(copy))
+        if (const fs::path copy = UserCopyPath(folder); Exists(copy))
             return copy;
     return folder.shippedDatabase;
 }

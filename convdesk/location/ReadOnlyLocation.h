@@ -25,4 +25,17 @@ std::filesystem::path DatabaseToRead(const std::filesystem::path &programDir);
 // The user's data folder for Metrivo, as UserDataFolder() gives it.
 std::filesystem::path UserDataFolderPath();
 
+// Where the user's own copy of the folder's shipped database lives (whether made yet or
+// not): Units.db in the user's data folder, or in its subfolder "user" where that would be
+// the shipped file itself, as after an installation into ~/.local (share/metrivo is then
+// the user's data folder). The user's files never share a path with what an install writes.
+std::filesystem::path UserCopyPath(const ProgramFolder &folder);
+inline constexpr const char *kUserCopySubfolder = "user";
+// True when the user's copy goes into that subfolder.
+bool CopyKeptInSubfolder(const ProgramFolder &folder);
+
+// Whether the running user may write a file (or folder), by the same access check SQLite
+// and QFileInfo::isWritable make.
+bool Writable(const std::filesystem::path &path);
+
 } // namespace metrivo::location

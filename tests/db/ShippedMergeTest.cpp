@@ -2,6 +2,7 @@
 // changed stays, and a failure leaves the copy as it was.
 
 #include "ShippedMerge.h"
+#include "GbkText.h"
 #include "Statements.h"
 #include "TestSupport.h"
 
@@ -176,6 +177,130 @@ TEST_F(ShippedMergeTest, AnOlderShippedDatabaseChangesNothing) {
     const std::string before = test::DumpUnitDatabase(copyFile);
     EXPECT_FALSE(Merge("v1").merged);
     EXPECT_EQ(test::DumpUnitDatabase(copyFile), before);
+}
+
+TEST_F(ShippedMergeTest, ANewUnitUnderANameTheUserTookArrivesUnderAClearName) {
+    Merge("v1");
+    {
+        TDMMain dm(copyFile.parent_path());
+        const auto categories = ReadCategoryTable(dm);
+        // Another 海里 than the shipped one, the very same 吨, and an own 面积 that shares no
+        // unit with the shipped category of that name.
+        InsertUnit(dm, "海里", categories.at(0).Id, 1000, false, 1);
+        InsertUnit(dm, "吨", categories.at(1).Id, 1000, false, 4);
+        const int area = InsertCategory(dm, "面积");
+        const int mu = InsertUnit(dm, "亩", area, 1, true, std::nullopt);
+        UpdateReferenceUnit(dm, mu, mu);
+    }
+
+    const MergeResult result = Merge("v2");
+    using U = std::tuple<double, bool, std::string>;
+    EXPECT_EQ(UnitsOf("长度"), (std::map<std::string, U>{{"米", {1, true, "米"}},
+                                                         {"千米", {1000, false, "米"}},
+                                                         {"厘米", {0.01, false, "米"}},
+                                                         {"毫米", {0.001, false, "米"}},
+                                                         {"海里", {1000, false, "米"}},
+                                                         {"海里（新）", {1852, false, "米"}}}));
+    EXPECT_EQ(UnitsOf("质量"), (std::map<std::string, U>{{"千克", {1, true, "千克"}},
+                                                         {"克", {0.001, false, "千克"}},
+                                                         {"吨", {1000, false, "千克"}}}));
+    EXPECT_EQ(UnitsOf("面积"), (std::map<std::string, U>{{"亩", {1, true, "亩"}}}));
+    EXPECT_EQ(UnitsOf("面积（新）"),
+              (std::map<std::string, U>{{"平方米", {1, true, "平方米"}},
+                                        {"公顷", {10000, false, "平方米"}}}));
+    EXPECT_EQ(AliasesOf("公顷"), (std::vector<std::string>{"ha"}));
+
+    ASSERT_EQ(result.renamed.size(), 2u);
+    EXPECT_EQ(result.renamed[0].arrivedAs, "海里（新）");
+    EXPECT_EQ(result.renamed[1].name, "");
+    EXPECT_EQ(result.renamed[1].arrivedAs, "面积（新）");
+    EXPECT_TRUE(result.leftOut.empty());
+    EXPECT_EQ(result.version, "2026-06-01");
+    EXPECT_NE(result.summary.find("“海里” → “海里（新）”"), std::string::npos) << result.summary;
+    EXPECT_NE(result.summary.find("类别“面积” → “面积（新）”"), std::string::npos)
+        << result.summary;
+    {
+        TDMMain dm(copyFile.parent_path());
+        EXPECT_EQ(SelectDataVersion(dm), "2026-06-01");
+    }
+    // Told once: the next version brings them again neither under a name nor as a message.
+    BuildShipped(root / "v3", "2026-12-01", kVersion2);
+    const std::string after = test::DumpUnitDatabase(copyFile);
+    const MergeResult again = Merge("v3");
+    EXPECT_TRUE(again.merged);
+    EXPECT_EQ(again.unitsAdded, 0);
+    EXPECT_TRUE(again.summary.empty()) << again.summary;
+}
+
+TEST_F(ShippedMergeTest, UnitsThatCannotArriveAreListedOnce) {
+    Merge("v1");
+    {
+        TDMMain dm(copyFile.parent_path());
+        const int length = ReadCategoryTable(dm).at(0).Id;
+        InsertUnit(dm, "海里", length, 1000, false, 1);
+        InsertUnit(dm, "海里（新）", length, 2000, false, 1);
+        dm.Database().Execute("update LB set LBMC = '重量' where LBMC = '质量'");
+    }
+    const std::string userRows = test::DumpUnitDatabase(copyFile);
+
+    const MergeResult result = Merge("v2");
+    EXPECT_TRUE(result.merged);
+    EXPECT_TRUE(result.renamed.empty());
+    ASSERT_EQ(result.leftOut.size(), 2u);
+    EXPECT_EQ(result.leftOut[0].name, "海里");
+    EXPECT_EQ(result.leftOut[0].reason, MergeResult::Reason::NameTaken);
+    EXPECT_EQ(result.leftOut[1].category, "质量");
+    EXPECT_EQ(result.leftOut[1].name, "吨");
+    EXPECT_EQ(result.leftOut[1].reason, MergeResult::Reason::CategoryGone);
+    EXPECT_NE(result.summary.find("2026-06-01"), std::string::npos) << result.summary;
+    EXPECT_NE(result.summary.find("长度：“海里”"), std::string::npos) << result.summary;
+    EXPECT_NE(result.summary.find("质量：“吨”"), std::string::npos) << result.summary;
+    // The user's rows are untouched, the renamed category gets nothing and does not return.
+    EXPECT_EQ(std::get<0>(UnitsOf("长度").at("海里")), 1000);
+    EXPECT_EQ(std::get<0>(UnitsOf("长度").at("海里（新）")), 2000);
+    EXPECT_EQ(UnitsOf("重量").size(), 2u);
+    EXPECT_TRUE(UnitsOf("质量").empty());
+
+    BuildShipped(root / "v3", "2026-12-01", kVersion2);
+    EXPECT_TRUE(Merge("v3").summary.empty());
+}
+
+TEST_F(ShippedMergeTest, ACopyThatRecordedItsOfferAtOnceKeepsItsDeletions) {
+    // The record made with the copy; no merge check ever succeeded before the user's changes.
+    {
+        Connection copy(copyFile, TablePassword(), Connection::Mode::OpenExisting);
+        const std::string before = test::DumpUnitDatabase(copyFile);
+        RecordOfferedNames(copy);
+        RecordOfferedNames(copy); // once only
+        Statement count(copy, "select count(*) from GXJL");
+        ASSERT_TRUE(count.Step());
+        EXPECT_EQ(count.ColumnInt(0), 2 + 5);
+    }
+    ChangeAsTheUser();
+    Merge("v2");
+    EXPECT_EQ(UnitsOf("长度").count("厘米"), 0u);
+    EXPECT_EQ(UnitsOf("长度").count("千米"), 0u);
+    EXPECT_TRUE(UnitsOf("质量").empty());
+}
+
+TEST(ClearName, StaysWithinTheFiftyByteNameLimit) {
+    const struct {
+        const char *name;
+        std::string original, clear;
+    } cases[] = {
+        {"a short name", "阿米", "阿米（新）"},
+        {"just fitting", std::string(44, 'a'), std::string(44, 'a') + "（新）"},
+        {"ascii cut", std::string(50, 'a'), std::string(44, 'a') + "（新）"},
+        {"chinese cut", "一二三四五六七八九十一二三四五六七八九十一二三四五",
+         "一二三四五六七八九十一二三四五六七八九十一二（新）"},
+        {"never a half character",
+         "a" + std::string("一二三四五六七八九十一二三四五六七八九十一二三"),
+         "a一二三四五六七八九十一二三四五六七八九十一（新）"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(ClearName(c.original), c.clear) << c.name;
+        EXPECT_LE(GbkByteCount(ClearName(c.original)), 50u) << c.name;
+    }
 }
 
 TEST(DataVersion, NewerIsDecidedByTheDatesNumbers) {
