@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 #include <pwd.h>
@@ -217,42 +218,133 @@ TEST_F(OrdinaryUser, APortableFolderTheUserMayNotWriteGivesTheUserACopy) {
     EXPECT_EQ(Snapshot(folder), before);
 }
 
-TEST(DebianPackage, HoldsTheInstalledTreeWithItsDependencies) {
-    for (const char *tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
-        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-            GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
-    QTemporaryDir out;
-    const ProcessRun pack =
-        RunProcess(QStringLiteral("cpack"),
-                   {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
-                    QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake")},
-                   120000);
-    ASSERT_EQ(pack.exitCode, 0) << pack.output.toStdString();
-    const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")});
-    ASSERT_EQ(debs.size(), 1);
-    const QString deb = out.path() + QLatin1Char('/') + debs.front();
+// The package made once from the build folder by cpack, shared by the checks below.
+class DebianPackage : public ::testing::Test {
+protected:
+    static inline QTemporaryDir *out = nullptr;
+    static inline QString deb;
+    static inline QString failure; // why the package could not be made
 
+    static void SetUpTestSuite() {
+        out = new QTemporaryDir;
+        const ProcessRun pack = RunProcess(
+            QStringLiteral("cpack"),
+            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out->path(),
+             QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake")},
+            120000);
+        const QStringList debs = QDir(out->path()).entryList({QStringLiteral("*.deb")});
+        if (pack.exitCode != 0 || debs.size() != 1)
+            failure = QStringLiteral("cpack made no single package:\n") + pack.output;
+        else
+            deb = out->path() + QLatin1Char('/') + debs.front();
+    }
+    static void TearDownTestSuite() {
+        delete out;
+        out = nullptr;
+    }
+
+    void SetUp() override {
+        for (const char *tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+                GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    }
+
+    static QString Field(const char *name) {
+        return RunProcess(QStringLiteral("dpkg-deb"),
+                          {QStringLiteral("-f"), deb, QString::fromLatin1(name)}, 30000)
+            .output;
+    }
+};
+
+TEST_F(DebianPackage, HoldsTheInstalledTreeWithItsDependencies) {
     const QString contents =
         RunProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, 30000).output;
     for (const char *path : {"./usr/bin/ConvDesk", "./usr/bin/TempTool", "./usr/bin/MoneyCaps",
-                             "./usr/share/metrivo/Units.db", "./usr/share/metrivo/HELP.TXT",
+                             "./usr/bin/metrivo", "./usr/share/metrivo/Units.db",
+                             "./usr/share/metrivo/HELP.TXT",
                              "./usr/share/applications/cn.metrivo.ConvDesk.desktop",
                              "./usr/share/applications/cn.metrivo.TempTool.desktop",
                              "./usr/share/applications/cn.metrivo.MoneyCaps.desktop",
                              "./usr/share/icons/hicolor/48x48/apps/cn.metrivo.ConvDesk.png",
                              "./usr/share/icons/hicolor/scalable/apps/cn.metrivo.ConvDesk.svg",
-                             "./usr/share/metainfo/cn.metrivo.ConvDesk.metainfo.xml"})
+                             "./usr/share/metainfo/cn.metrivo.ConvDesk.metainfo.xml",
+                             "./usr/share/doc/metrivo/copyright",
+                             "./usr/share/doc/metrivo/changelog.gz",
+                             "./usr/share/man/man1/ConvDesk.1.gz",
+                             "./usr/share/man/man1/TempTool.1.gz",
+                             "./usr/share/man/man1/MoneyCaps.1.gz",
+                             "./usr/share/man/man1/metrivo.1.gz"})
         EXPECT_TRUE(contents.contains(QLatin1String(path) + QLatin1Char('\n'))) << path;
     EXPECT_FALSE(contents.contains(QStringLiteral("Tools/")));
     EXPECT_FALSE(contents.contains(QStringLiteral("/data/")));
 
-    const QString depends =
-        RunProcess(QStringLiteral("dpkg-deb"),
-                   {QStringLiteral("-f"), deb, QStringLiteral("Depends")}, 30000)
-            .output;
+    const QString depends = Field("Depends");
     // SQLCipher and libcrypto are linked into the programs; the rest comes from the system.
     for (const char *package : {"libqt6widgets6", "libicu", "qt6-qpa-plugins"})
         EXPECT_TRUE(depends.contains(QLatin1String(package))) << depends.toStdString();
+}
+
+// Every later catalogue must upgrade the package: the version carries the catalogue's date
+// after the program's version, in a form dpkg orders between program releases.
+TEST_F(DebianPackage, VersionCarriesTheCatalogueDate) {
+    QFile catalogue(QStringLiteral(METRIVO_SOURCE_DIR "/convdesk/data/units.catalogue"));
+    ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
+    QString date;
+    while (!catalogue.atEnd() && date.isEmpty()) {
+        const QString line = QString::fromUtf8(catalogue.readLine()).trimmed();
+        if (line.startsWith(QStringLiteral("version:")))
+            date = line.mid(8).trimmed().remove(QLatin1Char('-'));
+    }
+    ASSERT_EQ(date.size(), 8) << date.toStdString();
+    const QString version = Field("Version").trimmed();
+    EXPECT_EQ(version, QStringLiteral(METRIVO_PROGRAM_VERSION "+") + date);
+
+    struct Order {
+        const char *name;
+        QString other;
+        const char *relation; // of this package's version to other
+    };
+    const QString program = QStringLiteral(METRIVO_PROGRAM_VERSION);
+    for (const Order &row : {
+             Order{"upgrades the undated package of the same program", program, "gt"},
+             Order{"stays below the next point release", program + QStringLiteral(".1"), "lt"},
+         }) {
+        const ProcessRun compare = RunProcess(
+            QStringLiteral("dpkg"),
+            {QStringLiteral("--compare-versions"), version, QString::fromLatin1(row.relation),
+             row.other},
+            30000);
+        EXPECT_EQ(compare.exitCode, 0) << row.name << ": " << version.toStdString() << ' '
+                                       << row.relation << ' ' << row.other.toStdString();
+    }
+}
+
+TEST_F(DebianPackage, DescriptionIsASummaryAndIndentedLines) {
+    const QStringList lines = Field("Description").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << "no extended description";
+    EXPECT_FALSE(lines.front().trimmed().isEmpty());
+    for (const QString &line : lines.mid(1)) {
+        // dpkg-deb -f gives the continuation lines with their leading blank
+        EXPECT_TRUE(line.startsWith(QLatin1Char(' '))) << line.toStdString();
+        EXPECT_FALSE(line.trimmed().startsWith(QLatin1Char(';'))) << line.toStdString();
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+    }
+}
+
+// lintian on the package: no error (E:); the warnings are shown in the test's output.
+TEST_F(DebianPackage, LintianFindsNoError) {
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        GTEST_SKIP() << "lintian is not installed (scripts/setup.sh installs it)";
+    const ProcessRun lint = RunProcess(QStringLiteral("lintian"), {deb}, 600000);
+    ASSERT_TRUE(lint.finished) << lint.output.toStdString();
+    QStringList errors;
+    for (const QString &line : lint.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("E: ")))
+            errors << line;
+    EXPECT_TRUE(errors.isEmpty()) << lint.output.toStdString();
+    if (!lint.output.trimmed().isEmpty())
+        std::cout << "lintian:\n" << lint.output.toStdString() << std::flush;
 }
 
 TEST(InstalledMetadata, DesktopEntriesAndAppStreamAreValid) {
