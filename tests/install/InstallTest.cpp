@@ -218,68 +218,34 @@ TEST_F(OrdinaryUser, APortableFolderTheUserMayNotWriteGivesTheUserACopy) {
     EXPECT_EQ(Snapshot(folder), before);
 }
 
-// The package made once from the build folder by cpack, shared by the checks below.
-class DebianPackage : public ::testing::Test {
-protected:
-    static inline QTemporaryDir *out = nullptr;
-    static inline QString deb;
-    static inline QString failure; // why the package could not be made
+// The checks of the package cpack makes from the build folder. Making it takes most of the
+// time, so one test makes it once and runs them all.
+QString Field(const QString &deb, const char *name) {
+    return RunProcess(QStringLiteral("dpkg-deb"),
+                      {QStringLiteral("-f"), deb, QString::fromLatin1(name)}, 30000)
+        .output;
+}
 
-    static void SetUpTestSuite() {
-        out = new QTemporaryDir;
-        const ProcessRun pack = RunProcess(
-            QStringLiteral("cpack"),
-            {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out->path(),
-             QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake")},
-            120000);
-        const QStringList debs = QDir(out->path()).entryList({QStringLiteral("*.deb")});
-        if (pack.exitCode != 0 || debs.size() != 1)
-            failure = QStringLiteral("cpack made no single package:\n") + pack.output;
-        else
-            deb = out->path() + QLatin1Char('/') + debs.front();
-    }
-    static void TearDownTestSuite() {
-        delete out;
-        out = nullptr;
-    }
-
-    void SetUp() override {
-        for (const char *tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    }
-
-    static QString Field(const char *name) {
-        return RunProcess(QStringLiteral("dpkg-deb"),
-                          {QStringLiteral("-f"), deb, QString::fromLatin1(name)}, 30000)
-            .output;
-    }
-};
-
-TEST_F(DebianPackage, HoldsTheInstalledTreeWithItsDependencies) {
+void ExpectInstalledTree(const QString &deb) {
     const QString contents =
         RunProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, 30000).output;
-    for (const char *path : {"./usr/bin/ConvDesk", "./usr/bin/TempTool", "./usr/bin/MoneyCaps",
-                             "./usr/bin/metrivo", "./usr/share/metrivo/Units.db",
-                             "./usr/share/metrivo/HELP.TXT",
-                             "./usr/share/applications/cn.metrivo.ConvDesk.desktop",
-                             "./usr/share/applications/cn.metrivo.TempTool.desktop",
-                             "./usr/share/applications/cn.metrivo.MoneyCaps.desktop",
-                             "./usr/share/icons/hicolor/48x48/apps/cn.metrivo.ConvDesk.png",
-                             "./usr/share/icons/hicolor/scalable/apps/cn.metrivo.ConvDesk.svg",
-                             "./usr/share/metainfo/cn.metrivo.ConvDesk.metainfo.xml",
-                             "./usr/share/doc/metrivo/copyright",
-                             "./usr/share/doc/metrivo/changelog.gz",
-                             "./usr/share/man/man1/ConvDesk.1.gz",
-                             "./usr/share/man/man1/TempTool.1.gz",
-                             "./usr/share/man/man1/MoneyCaps.1.gz",
-                             "./usr/share/man/man1/metrivo.1.gz"})
+    for (const char *path :
+         {"./usr/bin/ConvDesk", "./usr/bin/TempTool", "./usr/bin/MoneyCaps", "./usr/bin/metrivo",
+          "./usr/share/metrivo/Units.db", "./usr/share/metrivo/HELP.TXT",
+          "./usr/share/applications/cn.metrivo.ConvDesk.desktop",
+          "./usr/share/applications/cn.metrivo.TempTool.desktop",
+          "./usr/share/applications/cn.metrivo.MoneyCaps.desktop",
+          "./usr/share/icons/hicolor/48x48/apps/cn.metrivo.ConvDesk.png",
+          "./usr/share/icons/hicolor/scalable/apps/cn.metrivo.ConvDesk.svg",
+          "./usr/share/metainfo/cn.metrivo.ConvDesk.metainfo.xml",
+          "./usr/share/doc/metrivo/copyright", "./usr/share/doc/metrivo/changelog.gz",
+          "./usr/share/man/man1/ConvDesk.1.gz", "./usr/share/man/man1/TempTool.1.gz",
+          "./usr/share/man/man1/MoneyCaps.1.gz", "./usr/share/man/man1/metrivo.1.gz"})
         EXPECT_TRUE(contents.contains(QLatin1String(path) + QLatin1Char('\n'))) << path;
     EXPECT_FALSE(contents.contains(QStringLiteral("Tools/")));
     EXPECT_FALSE(contents.contains(QStringLiteral("/data/")));
 
-    const QString depends = Field("Depends");
+    const QString depends = Field(deb, "Depends");
     // SQLCipher and libcrypto are linked into the programs; the rest comes from the system.
     for (const char *package : {"libqt6widgets6", "libicu", "qt6-qpa-plugins"})
         EXPECT_TRUE(depends.contains(QLatin1String(package))) << depends.toStdString();
@@ -287,7 +253,7 @@ TEST_F(DebianPackage, HoldsTheInstalledTreeWithItsDependencies) {
 
 // Every later catalogue must upgrade the package: the version carries the catalogue's date
 // after the program's version, in a form dpkg orders between program releases.
-TEST_F(DebianPackage, VersionCarriesTheCatalogueDate) {
+void ExpectDatedVersion(const QString &deb) {
     QFile catalogue(QStringLiteral(METRIVO_SOURCE_DIR "/convdesk/data/units.catalogue"));
     ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
     QString date;
@@ -297,54 +263,92 @@ TEST_F(DebianPackage, VersionCarriesTheCatalogueDate) {
             date = line.mid(8).trimmed().remove(QLatin1Char('-'));
     }
     ASSERT_EQ(date.size(), 8) << date.toStdString();
-    const QString version = Field("Version").trimmed();
-    EXPECT_EQ(version, QStringLiteral(METRIVO_PROGRAM_VERSION "+") + date);
+    const std::string version = Field(deb, "Version").trimmed().toStdString();
+    EXPECT_EQ(version, METRIVO_PROGRAM_VERSION "+" + date.toStdString());
 
     struct Order {
         const char *name;
-        QString other;
+        std::string other;
         const char *relation; // of this package's version to other
     };
-    const QString program = QStringLiteral(METRIVO_PROGRAM_VERSION);
+    const std::string program = METRIVO_PROGRAM_VERSION;
     for (const Order &row : {
              Order{"upgrades the undated package of the same program", program, "gt"},
-             Order{"stays below the next point release", program + QStringLiteral(".1"), "lt"},
+             Order{"stays below the next point release", program + ".1", "lt"},
          }) {
-        const ProcessRun compare = RunProcess(
-            QStringLiteral("dpkg"),
-            {QStringLiteral("--compare-versions"), version, QString::fromLatin1(row.relation),
-             row.other},
-            30000);
-        EXPECT_EQ(compare.exitCode, 0) << row.name << ": " << version.toStdString() << ' '
-                                       << row.relation << ' ' << row.other.toStdString();
+        const ProcessRun compare =
+            RunProcess(QStringLiteral("dpkg"),
+                       {QStringLiteral("--compare-versions"), QString::fromStdString(version),
+                        QString::fromLatin1(row.relation), QString::fromStdString(row.other)},
+                       30000);
+        EXPECT_EQ(compare.exitCode, 0)
+            << row.name << ": " << version << ' ' << row.relation << ' ' << row.other;
     }
 }
 
-TEST_F(DebianPackage, DescriptionIsASummaryAndIndentedLines) {
-    const QStringList lines = Field("Description").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+// A summary, then lines of text each opened by a blank, as lintian reads them.
+void ExpectIndentedDescription(const QString &deb) {
+    const QStringList lines =
+        Field(deb, "Description").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2) << "no extended description";
     EXPECT_FALSE(lines.front().trimmed().isEmpty());
     for (const QString &line : lines.mid(1)) {
-        // dpkg-deb -f gives the continuation lines with their leading blank
         EXPECT_TRUE(line.startsWith(QLatin1Char(' '))) << line.toStdString();
         EXPECT_FALSE(line.trimmed().startsWith(QLatin1Char(';'))) << line.toStdString();
         EXPECT_LE(line.size(), 80) << line.toStdString();
     }
 }
 
-// lintian on the package: no error (E:); the warnings are shown in the test's output.
-TEST_F(DebianPackage, LintianFindsNoError) {
+// lintian finds no error (E:); its warnings are shown in the test's output.
+void ExpectLintianFindsNoError(const QString &deb) {
     if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
         GTEST_SKIP() << "lintian is not installed (scripts/setup.sh installs it)";
     const ProcessRun lint = RunProcess(QStringLiteral("lintian"), {deb}, 600000);
     ASSERT_TRUE(lint.finished) << lint.output.toStdString();
     QStringList errors;
-    for (const QString &line : lint.output.split(QLatin1Char('\n')))
+    QStringList tags;
+    for (const QString &line : lint.output.split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("E: ")))
             errors << line;
+        if (line.size() > 2 && line.at(1) == QLatin1Char(':'))
+            tags << line;
+    }
     EXPECT_TRUE(errors.isEmpty()) << lint.output.toStdString();
-    if (!lint.output.trimmed().isEmpty())
-        std::cout << "lintian:\n" << lint.output.toStdString() << std::flush;
+    if (!tags.isEmpty())
+        std::cout << "lintian:\n" << tags.join(QLatin1Char('\n')).toStdString() << std::endl;
+}
+
+TEST(DebianPackage, HoldsTheInstalledTreeWithDatedVersionAndPassesLintian) {
+    for (const char *tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
+    QTemporaryDir out;
+    const ProcessRun pack =
+        RunProcess(QStringLiteral("cpack"),
+                   {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
+                    QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake")},
+                   120000);
+    ASSERT_EQ(pack.exitCode, 0) << pack.output.toStdString();
+    const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")});
+    ASSERT_EQ(debs.size(), 1);
+    const QString deb = out.path() + QLatin1Char('/') + debs.front();
+
+    {
+        SCOPED_TRACE("installed tree");
+        ExpectInstalledTree(deb);
+    }
+    {
+        SCOPED_TRACE("version");
+        ExpectDatedVersion(deb);
+    }
+    {
+        SCOPED_TRACE("description");
+        ExpectIndentedDescription(deb);
+    }
+    {
+        SCOPED_TRACE("lintian");
+        ExpectLintianFindsNoError(deb);
+    }
 }
 
 TEST(InstalledMetadata, DesktopEntriesAndAppStreamAreValid) {
