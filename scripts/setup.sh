@@ -29,6 +29,7 @@ packages=(
     appstream
     libglib2.0-bin
     dpkg-dev
+    lintian
     file
 )
 

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <map>
 
 #include <pwd.h>
@@ -217,7 +218,107 @@ TEST_F(OrdinaryUser, APortableFolderTheUserMayNotWriteGivesTheUserACopy) {
     EXPECT_EQ(Snapshot(folder), before);
 }
 
-TEST(DebianPackage, HoldsTheInstalledTreeWithItsDependencies) {
+// The checks of the package cpack makes from the build folder. Making it takes most of the
+// time, so one test makes it once and runs them all.
+QString Field(const QString &deb, const char *name) {
+    return RunProcess(QStringLiteral("dpkg-deb"),
+                      {QStringLiteral("-f"), deb, QString::fromLatin1(name)}, 30000)
+        .output;
+}
+
+void ExpectInstalledTree(const QString &deb) {
+    const QString contents =
+        RunProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, 30000).output;
+    for (const char *path :
+         {"./usr/bin/ConvDesk", "./usr/bin/TempTool", "./usr/bin/MoneyCaps", "./usr/bin/metrivo",
+          "./usr/share/metrivo/Units.db", "./usr/share/metrivo/HELP.TXT",
+          "./usr/share/applications/cn.metrivo.ConvDesk.desktop",
+          "./usr/share/applications/cn.metrivo.TempTool.desktop",
+          "./usr/share/applications/cn.metrivo.MoneyCaps.desktop",
+          "./usr/share/icons/hicolor/48x48/apps/cn.metrivo.ConvDesk.png",
+          "./usr/share/icons/hicolor/scalable/apps/cn.metrivo.ConvDesk.svg",
+          "./usr/share/metainfo/cn.metrivo.ConvDesk.metainfo.xml",
+          "./usr/share/doc/metrivo/copyright", "./usr/share/doc/metrivo/changelog.gz",
+          "./usr/share/man/man1/ConvDesk.1.gz", "./usr/share/man/man1/TempTool.1.gz",
+          "./usr/share/man/man1/MoneyCaps.1.gz", "./usr/share/man/man1/metrivo.1.gz"})
+        EXPECT_TRUE(contents.contains(QLatin1String(path) + QLatin1Char('\n'))) << path;
+    EXPECT_FALSE(contents.contains(QStringLiteral("Tools/")));
+    EXPECT_FALSE(contents.contains(QStringLiteral("/data/")));
+
+    const QString depends = Field(deb, "Depends");
+    // SQLCipher and libcrypto are linked into the programs; the rest comes from the system.
+    for (const char *package : {"libqt6widgets6", "libicu", "qt6-qpa-plugins"})
+        EXPECT_TRUE(depends.contains(QLatin1String(package))) << depends.toStdString();
+}
+
+// Every later catalogue must upgrade the package: the version carries the catalogue's date
+// after the program's version, in a form dpkg orders between program releases.
+void ExpectDatedVersion(const QString &deb) {
+    QFile catalogue(QStringLiteral(METRIVO_SOURCE_DIR "/convdesk/data/units.catalogue"));
+    ASSERT_TRUE(catalogue.open(QIODevice::ReadOnly));
+    QString date;
+    while (!catalogue.atEnd() && date.isEmpty()) {
+        const QString line = QString::fromUtf8(catalogue.readLine()).trimmed();
+        if (line.startsWith(QStringLiteral("version:")))
+            date = line.mid(8).trimmed().remove(QLatin1Char('-'));
+    }
+    ASSERT_EQ(date.size(), 8) << date.toStdString();
+    const std::string version = Field(deb, "Version").trimmed().toStdString();
+    EXPECT_EQ(version, METRIVO_PROGRAM_VERSION "+" + date.toStdString());
+
+    struct Order {
+        const char *name;
+        std::string other;
+        const char *relation; // of this package's version to other
+    };
+    const std::string program = METRIVO_PROGRAM_VERSION;
+    for (const Order &row : {
+             Order{"upgrades the undated package of the same program", program, "gt"},
+             Order{"stays below the next point release", program + ".1", "lt"},
+         }) {
+        const ProcessRun compare =
+            RunProcess(QStringLiteral("dpkg"),
+                       {QStringLiteral("--compare-versions"), QString::fromStdString(version),
+                        QString::fromLatin1(row.relation), QString::fromStdString(row.other)},
+                       30000);
+        EXPECT_EQ(compare.exitCode, 0)
+            << row.name << ": " << version << ' ' << row.relation << ' ' << row.other;
+    }
+}
+
+// A summary, then lines of text each opened by a blank, as lintian reads them.
+void ExpectIndentedDescription(const QString &deb) {
+    const QStringList lines =
+        Field(deb, "Description").split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2) << "no extended description";
+    EXPECT_FALSE(lines.front().trimmed().isEmpty());
+    for (const QString &line : lines.mid(1)) {
+        EXPECT_TRUE(line.startsWith(QLatin1Char(' '))) << line.toStdString();
+        EXPECT_FALSE(line.trimmed().startsWith(QLatin1Char(';'))) << line.toStdString();
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+    }
+}
+
+// lintian finds no error (E:); its warnings are shown in the test's output.
+void ExpectLintianFindsNoError(const QString &deb) {
+    if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
+        GTEST_SKIP() << "lintian is not installed (scripts/setup.sh installs it)";
+    const ProcessRun lint = RunProcess(QStringLiteral("lintian"), {deb}, 600000);
+    ASSERT_TRUE(lint.finished) << lint.output.toStdString();
+    QStringList errors;
+    QStringList tags;
+    for (const QString &line : lint.output.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QStringLiteral("E: ")))
+            errors << line;
+        if (line.size() > 2 && line.at(1) == QLatin1Char(':'))
+            tags << line;
+    }
+    EXPECT_TRUE(errors.isEmpty()) << lint.output.toStdString();
+    if (!tags.isEmpty())
+        std::cout << "lintian:\n" << tags.join(QLatin1Char('\n')).toStdString() << std::endl;
+}
+
+TEST(DebianPackage, HoldsTheInstalledTreeWithDatedVersionAndPassesLintian) {
     for (const char *tool : {"cpack", "dpkg-deb", "dpkg-shlibdeps"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
@@ -232,27 +333,22 @@ TEST(DebianPackage, HoldsTheInstalledTreeWithItsDependencies) {
     ASSERT_EQ(debs.size(), 1);
     const QString deb = out.path() + QLatin1Char('/') + debs.front();
 
-    const QString contents =
-        RunProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, 30000).output;
-    for (const char *path : {"./usr/bin/ConvDesk", "./usr/bin/TempTool", "./usr/bin/MoneyCaps",
-                             "./usr/share/metrivo/Units.db", "./usr/share/metrivo/HELP.TXT",
-                             "./usr/share/applications/cn.metrivo.ConvDesk.desktop",
-                             "./usr/share/applications/cn.metrivo.TempTool.desktop",
-                             "./usr/share/applications/cn.metrivo.MoneyCaps.desktop",
-                             "./usr/share/icons/hicolor/48x48/apps/cn.metrivo.ConvDesk.png",
-                             "./usr/share/icons/hicolor/scalable/apps/cn.metrivo.ConvDesk.svg",
-                             "./usr/share/metainfo/cn.metrivo.ConvDesk.metainfo.xml"})
-        EXPECT_TRUE(contents.contains(QLatin1String(path) + QLatin1Char('\n'))) << path;
-    EXPECT_FALSE(contents.contains(QStringLiteral("Tools/")));
-    EXPECT_FALSE(contents.contains(QStringLiteral("/data/")));
-
-    const QString depends =
-        RunProcess(QStringLiteral("dpkg-deb"),
-                   {QStringLiteral("-f"), deb, QStringLiteral("Depends")}, 30000)
-            .output;
-    // SQLCipher and libcrypto are linked into the programs; the rest comes from the system.
-    for (const char *package : {"libqt6widgets6", "libicu", "qt6-qpa-plugins"})
-        EXPECT_TRUE(depends.contains(QLatin1String(package))) << depends.toStdString();
+    {
+        SCOPED_TRACE("installed tree");
+        ExpectInstalledTree(deb);
+    }
+    {
+        SCOPED_TRACE("version");
+        ExpectDatedVersion(deb);
+    }
+    {
+        SCOPED_TRACE("description");
+        ExpectIndentedDescription(deb);
+    }
+    {
+        SCOPED_TRACE("lintian");
+        ExpectLintianFindsNoError(deb);
+    }
 }
 
 TEST(InstalledMetadata, DesktopEntriesAndAppStreamAreValid) {
