@@ -114,8 +114,8 @@ QString ExceptionClassName(const std::exception &e) {
 }
 
 void ShowStandardException(const std::exception &e, QWidget *parent) {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    StandardExceptionText(e), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), StandardExceptionText(e),
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 

@@ -122,8 +122,8 @@ TEST(TranslateError, EveryErrorTheProgramsRaiseReadsChinese) {
          ErrorDisplay::Translated, "数据库操作失败：数据库文件已损坏，或者不是本程序的数据库。"},
         {"engine: empty file", "EDBEngineError", "no such table: DW", ErrorDisplay::Translated,
          "数据库操作失败：数据库文件已损坏，或者不是本程序的数据库。"},
-        {"engine: anything else", "EDBEngineError", "constraint failed",
-         ErrorDisplay::Translated, kDatabaseFailed},
+        {"engine: anything else", "EDBEngineError", "constraint failed", ErrorDisplay::Translated,
+         kDatabaseFailed},
         {"data layer: no record", "EDatabaseError", "Query: no current record",
          ErrorDisplay::Translated, kDatabaseFailed},
         // A message written for the user is shown as it is.

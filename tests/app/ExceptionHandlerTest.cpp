@@ -6,10 +6,10 @@
 #include "ProgramDir.h"
 #include "TApplication.h"
 #include "TestSupport.h"
+#include "UnitListView.h"
 #include "UntDM.h"
 #include "UntException.h"
 #include "UntMain.h"
-#include "UnitListView.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -112,8 +112,8 @@ TEST_F(ExceptionHandlerTest, EveryExceptionIsLoggedThenShownAsTheTableSays) {
          true, warning, QStringLiteral("数据库操作失败：数据库文件是只读的，修改没有保存。")},
         {"overflow", [] { throw EOverflow(kMsgOverflow); }, "EOverflow", true, warning,
          QStringLiteral("数值太大，超出了能计算的范围！")},
-        {"list index", [] { throw EListError(ListIndexMessage(-1)); }, "EListError", true,
-         warning, QStringLiteral("所选的项目不在列表中！")},
+        {"list index", [] { throw EListError(ListIndexMessage(-1)); }, "EListError", true, warning,
+         QStringLiteral("所选的项目不在列表中！")},
         {"integer division", [] { throw EDivByZero("Division by zero"); }, "EDivByZero", true,
          warning, QStringLiteral("除数不能为零！")},
         {"silenced access violation",
@@ -296,8 +296,8 @@ TEST_F(ExceptionHandlerTest, OverflowInTheMainWindowIsToldInChinese) {
         ASSERT_GE(length, 0);
         categories->setFocus();
         while (categories->currentIndex() != length)
-            QTest::keyClick(categories, categories->currentIndex() < length ? Qt::Key_Down
-                                                                            : Qt::Key_Up);
+            QTest::keyClick(categories,
+                            categories->currentIndex() < length ? Qt::Key_Down : Qt::Key_Up);
         const auto rowOf = [](const UnitListView *list, const QString &name) {
             for (int row = 0; row < list->count(); ++row) {
                 if (list->text(row) == name)

@@ -89,15 +89,15 @@ TEST_F(TempToolWindow, ErrorsShowAChineseBoxAndEmptyTheTarget) {
         const char *source;
         QString message;
     } cases[] = {
-        {false, "1-2", notANumber},
-        {false, "-", notANumber},
-        {false, "1.2.3", notANumber},
-        {true, "--5", notANumber},
-        {true, "三十", notANumber},
-        {false, "１－２", notANumber},
-        {false, "abc", notANumber},
-        {false, "1e308", overflow}, // the result does not fit
-        {true, "1e400", overflow},  // the source does not fit
+        {false, "1-2", notANumber},    // minus inside
+        {false, "-", notANumber},      // a lone sign
+        {false, "1.2.3", notANumber},  // two points
+        {true, "--5", notANumber},     // two signs
+        {true, "三十", notANumber},    // a number in words
+        {false, "１－２", notANumber}, // full width, folded, still not a number
+        {false, "abc", notANumber},    // letters
+        {false, "1e308", overflow},    // the result does not fit
+        {true, "1e400", overflow},     // the source does not fit
     };
     for (const auto &c : cases) {
         ChooseDirection(c.fahrenheitToCelsius);
