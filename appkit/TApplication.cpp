@@ -1,7 +1,9 @@
 #include "TApplication.h"
 
+#include "ErrorReport.h"
 #include "Exceptions.h"
 
+#include <QLibraryInfo>
 #include <QMessageBox>
 
 #if METRIVO_HAVE_FONTCONFIG
@@ -57,6 +59,14 @@ TApplication::TApplication(int &argc, char **argv, std::function<void()> alongsi
     : QApplication(BeginAlongside(argc, std::move(alongside)), argv) {
     if (Alongside().joinable())
         Alongside().join();
+    qtTranslated_ = InstallQtTranslations(qtTranslator_);
+}
+
+bool InstallQtTranslations(QTranslator &translator) {
+    // Chinese whatever the desktop's language: every other text of the programs is.
+    return translator.load(QStringLiteral("qtbase_zh_CN"),
+                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+           QCoreApplication::installTranslator(&translator);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event) {
@@ -86,10 +96,9 @@ void ReportException(QObject *sender, const std::exception &e) {
         ShowStandardException(e);
 }
 
-QString StandardExceptionText(const QString &message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
+QString StandardExceptionText(const std::exception &e) {
+    return QString::fromStdString(
+        app::ErrorText(ExceptionClassName(e).toStdString(), ExceptionMessage(e).toStdString()));
 }
 
 QString ExceptionMessage(const std::exception &e) {
@@ -105,8 +114,8 @@ QString ExceptionClassName(const std::exception &e) {
 }
 
 void ShowStandardException(const std::exception &e, QWidget *parent) {
-    QMessageBox box(QMessageBox::Critical, ApplicationTitle(),
-                    StandardExceptionText(ExceptionMessage(e)), QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(), StandardExceptionText(e),
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 

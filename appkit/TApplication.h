@@ -1,9 +1,11 @@
 #pragma once
 // The application object shared by the three programs. An exception that escapes an event
 // handler would end a Qt program; here it is caught at the event loop and handed to the
-// exception hook, and the program goes on.
+// exception hook, and the program goes on. Qt's own texts (the buttons of every box, its
+// standard dialogs) are in Chinese from the start.
 
 #include <QApplication>
+#include <QTranslator>
 
 #include <exception>
 #include <functional>
@@ -36,9 +38,20 @@ public:
     // The running TApplication, or nullptr when the application object is another kind.
     static TApplication *Instance();
 
+    // Whether Qt's Chinese translations were found and installed.
+    bool QtTranslated() const { return qtTranslated_; }
+
 private:
     ExceptionHook hook_;
+    QTranslator qtTranslator_;
+    bool qtTranslated_ = false;
 };
+
+// Loads Qt's own Chinese texts (qtbase_zh_CN.qm from Qt's translations folder, which
+// Debian's qt6-translations-l10n fills) into translator and installs it in the running
+// application. False, and nothing installed, when the file is missing or unreadable: Qt
+// then keeps its English button texts.
+bool InstallQtTranslations(QTranslator &translator);
 
 // The application title: the caption of the standard exception display. Kept apart from
 // Qt's display name, which Qt would append to every window caption.
@@ -49,13 +62,14 @@ QString ApplicationTitle();
 // through the running TApplication's hook, or the standard display.
 void ReportException(QObject *sender, const std::exception &e);
 
-// The platform's standard exception display: a box with the stop icon, one OK button,
-// the application title as caption and the message with a full stop added.
+// The standard exception display: a box with the stop icon, one OK button, the
+// application title as caption and the exception's Chinese text. The English message
+// is not shown; where it matters, a hook logs it (ConvDesk's Error.log).
 void ShowStandardException(const std::exception &e, QWidget *parent = nullptr);
 
-// The message as the standard display shows it: a full stop is added unless the text is
-// empty or already ends in "." (or a character ordered before it).
-QString StandardExceptionText(const QString &message);
+// The Chinese text the standard display shows for an exception: the handbook's
+// translation table's text for its class and message (see ErrorReport.h).
+QString StandardExceptionText(const std::exception &e);
 
 // Text of an exception: the message of ours, what() of any other, both UTF-8.
 QString ExceptionMessage(const std::exception &e);

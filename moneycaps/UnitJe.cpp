@@ -52,6 +52,9 @@ void TForm1::BitBtn1Click() {
     if (Edit1->text().isEmpty())
         return;
     const RmbPrefix prefix = CheckBoxRmb->isChecked() ? RmbPrefix::With : RmbPrefix::Without;
+    // A refused amount leaves no earlier capitals beside it, ready to be copied onto a
+    // cheque as if they were its own.
+    Edit2->clear();
     try {
         Edit2->setText(
             QString::fromStdString(TypedAmountToCapitals(Edit1->text().toStdString(), prefix)));
@@ -74,8 +77,13 @@ void TForm1::Label1Click() {
 }
 
 void TForm1::CheckBoxRmbClick() {
-    QSettings settings(SettingsFilePath(), QSettings::IniFormat);
-    settings.setValue(kRmbKey, CheckBoxRmb->isChecked());
+    {
+        QSettings settings(SettingsFilePath(), QSettings::IniFormat);
+        settings.setValue(kRmbKey, CheckBoxRmb->isChecked());
+    }
+    // A result on show follows the choice at once.
+    if (!Edit2->text().isEmpty())
+        BitBtn1Click();
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {

@@ -21,14 +21,16 @@ public:
 
 public slots:
     // Reads Edit1 and writes its capitals into Edit2 (with 人民币 before them when
-    // CheckBoxRmb is checked). Raises EConvertError for a text that is not an amount;
-    // refuses a too large amount with a message box. Either way Edit2 keeps its text.
+    // CheckBoxRmb is checked); an empty Edit1 changes nothing. Raises EConvertError for a
+    // text that is not an amount; refuses a too large amount with a message box. Either
+    // way Edit2 is left empty.
     void BitBtn1Click();
     // Key filter of Edit1: clears Key unless it is backspace, "-", ".", a digit, a
     // grouping comma or a yuan sign (full-width forms arrive folded to ASCII).
     void Edit1KeyPress(QObject *Sender, QChar &Key);
     void Label1Click();
-    // Remembers the state of CheckBoxRmb for the next start.
+    // Remembers the state of CheckBoxRmb for the next start, and converts again when
+    // Edit2 shows a result, so that the result follows the choice.
     void CheckBoxRmbClick();
 
 protected:

@@ -28,6 +28,8 @@ void TForm1::BitBtn1Click() {
     QLineEdit *target = toFahrenheit ? Edit2 : Edit1;
     if (source->text().isEmpty())
         return;
+    // A refused source leaves no earlier result beside it that could be taken for its own.
+    target->clear();
     target->setText(QString::fromStdString(ConvertTypedTemperature(
         source->text().toStdString(),
         toFahrenheit ? TempDirection::CelsiusToFahrenheit : TempDirection::FahrenheitToCelsius)));

@@ -17,7 +17,7 @@ public:
 public slots:
     // Reads the chosen direction's source field (full-width forms folded) and writes the
     // other one. Raises EConvertError for a text that is not a number and EOverflow for a
-    // result beyond the double range; the target field is then left as it was.
+    // value or result beyond the double range; the target field is then left empty.
     void BitBtn1Click();
     // Key filter of both fields: clears Key unless it is backspace, "-", "." or a digit
     // (full-width forms arrive folded to ASCII).

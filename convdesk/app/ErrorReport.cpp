@@ -2,6 +2,8 @@
 
 #include "GbkText.h"
 
+#include <utility>
+
 namespace metrivo::app {
 
 namespace {
@@ -13,22 +15,66 @@ struct Translation {
     std::string_view shown;
 };
 
+constexpr auto T = ErrorDisplay::Translated;
+
+constexpr std::string_view kZeroDivisor = "除数不能为零！";
+constexpr std::string_view kDatabaseFailed = "数据库操作失败，这项操作没有完成。";
+constexpr std::string_view kDatabaseBroken =
+    "数据库操作失败：数据库文件已损坏，或者不是本程序的数据库。";
+constexpr std::string_view kDatabaseLocked =
+    "数据库操作失败：数据库正被另一个程序使用，请稍后再试。";
+
 // Searched top to bottom; one class's rows stay together, so the first row that matches
-// is the one the listed order picks.
+// is the one the listed order picks. Each class ends with a row for any other message.
+// The engine's messages are SQLite's own texts.
 constexpr Translation kTranslations[] = {
-    {"EDatabaseError", "must have a value", ErrorDisplay::Translated, "字段值不能为空！"},
-    {"EConvertError", "is not a valid date", ErrorDisplay::Translated, "输入的日期或时间不合法！"},
-    {"EConvertError", "is not a valid integer value", ErrorDisplay::Translated,
-     "你输入的不是一个合法的整数！"},
-    {"EConvertError", "is not a valid floating point value", ErrorDisplay::Translated,
-     "你输入的不是一个合法的实数！"},
-    {"EDivByZero", "Division by zero", ErrorDisplay::Translated, "除数不能为零！"},
+    {"EDatabaseError", "must have a value", T, "字段值不能为空！"},
+    {"EDatabaseError", "", T, kDatabaseFailed},
+    {"EDBEngineError", "database is locked", T, kDatabaseLocked},
+    {"EDBEngineError", "database table is locked", T, kDatabaseLocked},
+    {"EDBEngineError", "readonly database", T,
+     "数据库操作失败：数据库文件是只读的，修改没有保存。"},
+    {"EDBEngineError", "database or disk is full", T,
+     "数据库操作失败：磁盘已满，修改没有保存。请腾出磁盘空间后再试。"},
+    {"EDBEngineError", "disk I/O error", T, "数据库操作失败：读写磁盘时出错，请检查磁盘后再试。"},
+    {"EDBEngineError", "unable to open database file", T, "数据库操作失败：不能打开数据库文件。"},
+    {"EDBEngineError", "is not a database", T, kDatabaseBroken},
+    {"EDBEngineError", "malformed", T, kDatabaseBroken},
+    {"EDBEngineError", "no such table", T, kDatabaseBroken},
+    {"EDBEngineError", "", T, kDatabaseFailed},
+    {"EConvertError", "is not a valid date", T, "输入的日期或时间不合法！"},
+    {"EConvertError", "is not a valid integer value", T, "你输入的不是一个合法的整数！"},
+    {"EConvertError", "is not a valid floating point value", T, "你输入的不是一个合法的实数！"},
+    {"EConvertError", "", T, "你输入的内容不合法！"},
+    {"EDivByZero", "Division by zero", T, kZeroDivisor},
+    {"EDivByZero", "", T, kZeroDivisor},
+    {"EIntError", "", T, "整数运算出错！"},
+    {"EZeroDivide", "", T, kZeroDivisor},
+    {"EInvalidOp", "", T, "无效的浮点运算！"},
+    {"EOverflow", "", T, "数值太大，超出了能计算的范围！"},
+    {"EMathError", "", T, "数值计算出错！"},
+    {"EListError", "", T, "所选的项目不在列表中！"},
     {"EAccessViolation", "IDDA3532.DLL", ErrorDisplay::Silent, ""},
-    {"EAccessViolation", "", ErrorDisplay::Translated,
+    {"EAccessViolation", "", T,
      "系统检查到一个错误,请你记录当前窗口名称及做过何种操作。并与软件提供商联系！"},
-    {"EOleException", "重复", ErrorDisplay::Translated, "记录重复！"},
-    {"EOleException", "primary key", ErrorDisplay::Translated, "记录重复！"},
+    {"EOleException", "重复", T, "记录重复！"},
+    {"EOleException", "primary key", T, "记录重复！"},
+    {"EOleException", "", T, "系统组件报告了一个错误，这项操作没有完成。"},
 };
+
+// A message the program wrote for the user starts with a Chinese character (CJK
+// ideographs, basic block and extension A); the engines' and libraries' do not.
+bool WrittenForTheUser(std::string_view message) {
+    if (message.size() < 3)
+        return false;
+    const auto byte = [&message](std::size_t i) { return static_cast<unsigned char>(message[i]); };
+    if ((byte(0) & 0xF0) != 0xE0 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80)
+        return false;
+    const unsigned codePoint =
+        ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
+    return (codePoint >= 0x4E00 && codePoint <= 0x9FFF) ||
+           (codePoint >= 0x3400 && codePoint <= 0x4DBF);
+}
 
 constexpr std::string_view kSeparator = "===========================================";
 constexpr std::string_view kLineEnd = "\r\n";
@@ -40,7 +86,13 @@ ErrorReaction TranslateError(std::string_view className, std::string_view messag
         if (row.className == className && message.find(row.contains) != std::string_view::npos)
             return {row.display, std::string(row.shown)};
     }
-    return {};
+    return {ErrorDisplay::Standard,
+            std::string(WrittenForTheUser(message) ? message : kGenericErrorText)};
+}
+
+std::string ErrorText(std::string_view className, std::string_view message) {
+    ErrorReaction reaction = TranslateError(className, message);
+    return reaction.text.empty() ? std::string(kGenericErrorText) : std::move(reaction.text);
 }
 
 std::string ErrorRecord(std::string_view date, std::string_view time, std::string_view caption,

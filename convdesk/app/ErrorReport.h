@@ -1,6 +1,8 @@
 #pragma once
-// What the application-wide error handler writes and shows, without any GUI: the Error.log
-// record and the Chinese translation of the failures it recognises. Text is UTF-8.
+// What the error handlers write and show, without any GUI: the Error.log record and the
+// Chinese text of every failure. ConvDesk's handler and the tools' standard display both
+// take their texts from here, so a user never reads an engine's or a library's English.
+// Text is UTF-8.
 
 #include <cstddef>
 #include <string>
@@ -11,23 +13,33 @@ namespace metrivo::app {
 // Line 3 keeps at most this many bytes of the active window's caption, counted in GBK.
 inline constexpr std::size_t kCaptionBytes = 128;
 
+// What the user reads about a failure that no table row names and whose message is not
+// written for the user.
+inline constexpr std::string_view kGenericErrorText = "程序出现了一个错误，这项操作没有完成。";
+
 // How the user is told about an exception.
 enum class ErrorDisplay {
-    Standard,   // the platform's standard display: the message, the application title
+    Standard,   // the standard display: the Chinese text, the application title as caption
     Translated, // the Chinese text, caption "警告"
     Silent,     // nothing at all
 };
 
 struct ErrorReaction {
     ErrorDisplay display = ErrorDisplay::Standard;
-    std::string text; // the Chinese text when Translated, empty otherwise
+    std::string text; // what the user reads, in Chinese; empty only when Silent
 };
 
 // Looks the exception up in the translation table: the class name must be equal
 // (case-sensitive; a derived class under another name does not match), then the listed
-// texts are tried in order as case-sensitive substrings of the message. No match, or an
-// unknown class: Standard.
+// texts are tried in order as case-sensitive substrings of the message; every listed
+// class ends with a row for any other message. An unknown class gets the standard
+// display: its message as it is when the program wrote it for the user (it starts with
+// a Chinese character), else kGenericErrorText.
 ErrorReaction TranslateError(std::string_view className, std::string_view message);
+
+// The Chinese text of an exception whichever way it is shown: TranslateError's text, or
+// kGenericErrorText for a failure that is silenced in the handbook. Never empty.
+std::string ErrorText(std::string_view className, std::string_view message);
 
 // The six-line Error.log record, each line ended by CR LF: separator, date and time,
 // "ActiveWindow=" with the caption cut to kCaptionBytes GBK bytes at a character

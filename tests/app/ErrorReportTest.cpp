@@ -1,9 +1,11 @@
 // The Qt-free part of the error handler: the translation table and the Error.log record.
 
 #include "ErrorReport.h"
+#include "Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace metrivo::app;
@@ -20,13 +22,19 @@ struct TranslationCase {
     std::string text;
 };
 
+const std::string kDatabaseFailed = "数据库操作失败，这项操作没有完成。";
+const std::string kGeneric(kGenericErrorText);
+
+// The listed texts, kept exactly, the order in which they are tried, and that a class is
+// matched by its exact name.
 TEST(TranslateError, TableRowsClassesAndOrder) {
     const TranslationCase cases[] = {
         {"EDatabaseError", "Field 'DWMC' must have a value", ErrorDisplay::Translated,
          "字段值不能为空！"},
-        {"EDatabaseError", "Field 'DWMC' is required", ErrorDisplay::Standard, ""},
-        // The engine's own class derives from EDatabaseError but is not listed.
-        {"EDBEngineError", "Field 'DWMC' must have a value", ErrorDisplay::Standard, ""},
+        {"EDatabaseError", "Field 'DWMC' is required", ErrorDisplay::Translated, kDatabaseFailed},
+        // The engine's own class derives from EDatabaseError but has rows of its own.
+        {"EDBEngineError", "Field 'DWMC' must have a value", ErrorDisplay::Translated,
+         kDatabaseFailed},
         {"EConvertError", "'2026-13-01' is not a valid date", ErrorDisplay::Translated,
          "输入的日期或时间不合法！"},
         {"EConvertError", "'x' is not a valid integer value", ErrorDisplay::Translated,
@@ -36,10 +44,11 @@ TEST(TranslateError, TableRowsClassesAndOrder) {
         // Both texts occur: the one listed first decides.
         {"EConvertError", "'x' is not a valid floating point value; is not a valid date",
          ErrorDisplay::Translated, "输入的日期或时间不合法！"},
-        {"EConvertError", "'abc' IS NOT A VALID FLOATING POINT VALUE", ErrorDisplay::Standard, ""},
-        {"econverterror", "'abc' is not a valid floating point value", ErrorDisplay::Standard, ""},
+        {"EConvertError", "'abc' IS NOT A VALID FLOATING POINT VALUE", ErrorDisplay::Translated,
+         "你输入的内容不合法！"},
+        {"econverterror", "'abc' is not a valid floating point value", ErrorDisplay::Standard,
+         kGeneric},
         {"EDivByZero", "Division by zero", ErrorDisplay::Translated, "除数不能为零！"},
-        {"EZeroDivide", "Floating point division by zero", ErrorDisplay::Standard, ""},
         {"EAccessViolation",
          "Access violation at address 0040A1B2 in module 'IDDA3532.DLL'. Read of address 0",
          ErrorDisplay::Silent, ""},
@@ -50,8 +59,9 @@ TEST(TranslateError, TableRowsClassesAndOrder) {
         {"EOleException", "该值与现有记录重复", ErrorDisplay::Translated, "记录重复！"},
         {"EOleException", "Violation of primary key constraint", ErrorDisplay::Translated,
          "记录重复！"},
-        {"EOleException", "Violation of PRIMARY KEY constraint", ErrorDisplay::Standard, ""},
-        {"Exception", "must have a value", ErrorDisplay::Standard, ""},
+        {"EOleException", "Violation of PRIMARY KEY constraint", ErrorDisplay::Translated,
+         "系统组件报告了一个错误，这项操作没有完成。"},
+        {"Exception", "must have a value", ErrorDisplay::Standard, kGeneric},
     };
     for (const TranslationCase &c : cases) {
         SCOPED_TRACE(std::string(c.className) + ": " + c.message);
@@ -59,6 +69,87 @@ TEST(TranslateError, TableRowsClassesAndOrder) {
         EXPECT_EQ(reaction.display, c.display);
         EXPECT_EQ(reaction.text, c.text);
     }
+}
+
+bool HasLatinLetter(const std::string &text) {
+    return std::any_of(text.begin(), text.end(), [](char ch) {
+        return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z');
+    });
+}
+
+// Every error the three programs raise, with the message it is raised with, reads as a
+// Chinese sentence; the English stays in Error.log.
+TEST(TranslateError, EveryErrorTheProgramsRaiseReadsChinese) {
+    const struct {
+        const char *name;
+        const char *className;
+        std::string message;
+        ErrorDisplay display;
+        std::string text;
+    } cases[] = {
+        {"overflow of a conversion", "EOverflow", metrivo::kMsgOverflow, ErrorDisplay::Translated,
+         "数值太大，超出了能计算的范围！"},
+        {"zero by zero", "EInvalidOp", metrivo::kMsgInvalidOp, ErrorDisplay::Translated,
+         "无效的浮点运算！"},
+        {"floating division by zero", "EZeroDivide", metrivo::kMsgZeroDivide,
+         ErrorDisplay::Translated, "除数不能为零！"},
+        {"other math error", "EMathError", "Floating point underflow", ErrorDisplay::Translated,
+         "数值计算出错！"},
+        {"list index", "EListError", metrivo::ListIndexMessage(-1), ErrorDisplay::Translated,
+         "所选的项目不在列表中！"},
+        {"integer error", "EIntError", "Integer overflow", ErrorDisplay::Translated,
+         "整数运算出错！"},
+        {"integer division, other text", "EDivByZero", "Integer divide", ErrorDisplay::Translated,
+         "除数不能为零！"},
+        {"number typed with a unit", "EConvertError", metrivo::InvalidFloatMessage("12元"),
+         ErrorDisplay::Translated, "你输入的不是一个合法的实数！"},
+        {"number in capitals", "EConvertError", metrivo::InvalidFloatMessage("壹佰"),
+         ErrorDisplay::Translated, "你输入的不是一个合法的实数！"},
+        {"engine: locked", "EDBEngineError", "database is locked", ErrorDisplay::Translated,
+         "数据库操作失败：数据库正被另一个程序使用，请稍后再试。"},
+        {"engine: read-only", "EDBEngineError", "attempt to write a readonly database",
+         ErrorDisplay::Translated, "数据库操作失败：数据库文件是只读的，修改没有保存。"},
+        {"engine: disk full", "EDBEngineError", "database or disk is full",
+         ErrorDisplay::Translated,
+         "数据库操作失败：磁盘已满，修改没有保存。请腾出磁盘空间后再试。"},
+        {"engine: I/O", "EDBEngineError", "disk I/O error", ErrorDisplay::Translated,
+         "数据库操作失败：读写磁盘时出错，请检查磁盘后再试。"},
+        {"engine: cannot open", "EDBEngineError", "unable to open database file",
+         ErrorDisplay::Translated, "数据库操作失败：不能打开数据库文件。"},
+        {"engine: not a database", "EDBEngineError", "file is encrypted or is not a database",
+         ErrorDisplay::Translated, "数据库操作失败：数据库文件已损坏，或者不是本程序的数据库。"},
+        {"engine: damaged", "EDBEngineError", "database disk image is malformed",
+         ErrorDisplay::Translated, "数据库操作失败：数据库文件已损坏，或者不是本程序的数据库。"},
+        {"engine: empty file", "EDBEngineError", "no such table: DW", ErrorDisplay::Translated,
+         "数据库操作失败：数据库文件已损坏，或者不是本程序的数据库。"},
+        {"engine: anything else", "EDBEngineError", "constraint failed", ErrorDisplay::Translated,
+         kDatabaseFailed},
+        {"data layer: no record", "EDatabaseError", "Query: no current record",
+         ErrorDisplay::Translated, kDatabaseFailed},
+        // A message written for the user is shown as it is.
+        {"amount too large", "EAmountTooLarge",
+         "金额太大，无法转换。能转换的最大金额是 9999999999999.99。", ErrorDisplay::Standard,
+         "金额太大，无法转换。能转换的最大金额是 9999999999999.99。"},
+        {"library's English", "Exception", "std::bad_alloc", ErrorDisplay::Standard, kGeneric},
+        {"not an exception", "Exception", "Unknown exception", ErrorDisplay::Standard, kGeneric},
+        {"Chinese after English", "Exception", "disk on fire: 磁盘", ErrorDisplay::Standard,
+         kGeneric},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ErrorReaction reaction = TranslateError(c.className, c.message);
+        EXPECT_EQ(reaction.display, c.display);
+        EXPECT_EQ(reaction.text, c.text);
+        EXPECT_FALSE(HasLatinLetter(reaction.text)) << reaction.text;
+        EXPECT_EQ(ErrorText(c.className, c.message), c.text);
+    }
+}
+
+// What the tools' standard display shows has a text even where the handbook shows none.
+TEST(ErrorText, NeverEmpty) {
+    EXPECT_EQ(ErrorText("EAccessViolation", "in module 'IDDA3532.DLL'"), kGeneric);
+    EXPECT_EQ(ErrorText("Exception", ""), kGeneric);
+    EXPECT_FALSE(HasLatinLetter(kGeneric));
 }
 
 TEST(ErrorRecord, SixLinesWithCrLfAndTheMessageAsItIs) {

@@ -6,6 +6,7 @@
 #include "ProgramDir.h"
 #include "TApplication.h"
 #include "TestSupport.h"
+#include "UnitListView.h"
 #include "UntDM.h"
 #include "UntException.h"
 #include "UntMain.h"
@@ -13,7 +14,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QLocale>
+#include <QPushButton>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,10 +106,14 @@ TEST_F(ExceptionHandlerTest, EveryExceptionIsLoggedThenShownAsTheTableSays) {
         {"field check", [] { throw EDatabaseError("Field 'DWMC' must have a value"); },
          "EDatabaseError", true, warning, QStringLiteral("字段值不能为空！")},
         {"field check, other text", [] { throw EDatabaseError("Field 'DWMC' is required"); },
-         "EDatabaseError", true, title, QStringLiteral("Field 'DWMC' is required.")},
+         "EDatabaseError", true, warning, QStringLiteral("数据库操作失败，这项操作没有完成。")},
         {"engine error, derived class",
-         [] { throw EDBEngineError("Field 'DWMC' must have a value"); }, "EDBEngineError", true,
-         title, QStringLiteral("Field 'DWMC' must have a value.")},
+         [] { throw EDBEngineError("attempt to write a readonly database"); }, "EDBEngineError",
+         true, warning, QStringLiteral("数据库操作失败：数据库文件是只读的，修改没有保存。")},
+        {"overflow", [] { throw EOverflow(kMsgOverflow); }, "EOverflow", true, warning,
+         QStringLiteral("数值太大，超出了能计算的范围！")},
+        {"list index", [] { throw EListError(ListIndexMessage(-1)); }, "EListError", true, warning,
+         QStringLiteral("所选的项目不在列表中！")},
         {"integer division", [] { throw EDivByZero("Division by zero"); }, "EDivByZero", true,
          warning, QStringLiteral("除数不能为零！")},
         {"silenced access violation",
@@ -127,8 +135,9 @@ TEST_F(ExceptionHandlerTest, EveryExceptionIsLoggedThenShownAsTheTableSays) {
              "系统检查到一个错误,请你记录当前窗口名称及做过何种操作。并与软件提供商联系！")},
         {"duplicate key", [] { throw EOleException("Violation of primary key constraint"); },
          "EOleException", true, warning, QStringLiteral("记录重复！")},
+        // The standard display, in Chinese; the English is in the record only.
         {"foreign exception", [] { throw std::runtime_error("disk on fire"); }, "Exception", true,
-         title, QStringLiteral("disk on fire.")},
+         title, QStringLiteral("程序出现了一个错误，这项操作没有完成。")},
     };
     std::size_t logged = 0;
     for (const DisplayCase &c : cases) {
@@ -239,7 +248,80 @@ TEST_F(ExceptionHandlerTest, RemovedHandlerLeavesTheStandardDisplayAndNoLog) {
     Raise([] { StrToFloat("abc"); });
     ASSERT_TRUE(seen->shown);
     EXPECT_EQ(seen->title, QStringLiteral("Metrivo"));
+    EXPECT_EQ(seen->text, QStringLiteral("你输入的不是一个合法的实数！"));
     EXPECT_FALSE(QFile::exists(ErrorLogPath()));
+}
+
+// Qt's own texts are Chinese in every program: the buttons of each box read 确定 and 取消.
+TEST_F(ExceptionHandlerTest, BoxButtonsReadChinese) {
+    const QString qm =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_zh_CN.qm");
+    if (!QFile::exists(qm))
+        GTEST_SKIP() << "no " << qm.toStdString() << " (scripts/setup.sh installs it)";
+    EXPECT_TRUE(TApplication::Instance()->QtTranslated());
+
+    QString ok;
+    test::AnswerNextModal([&ok](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        ASSERT_NE(box, nullptr);
+        ok = box->button(QMessageBox::Ok)->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Raise([] { throw EOverflow(kMsgOverflow); });
+    EXPECT_EQ(ok, QStringLiteral("确定"));
+
+    QMessageBox question(QMessageBox::Question, QStringLiteral("问题"), QStringLiteral("继续？"),
+                         QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(question.button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+    EXPECT_EQ(question.button(QMessageBox::Cancel)->text(), QStringLiteral("取消"));
+}
+
+// A conversion beyond the double range in the main window (1e308 米 in 港尺): a Chinese box,
+// and the English in Error.log.
+TEST_F(ExceptionHandlerTest, OverflowInTheMainWindowIsToldInChinese) {
+    test::TempDataDir data;
+    SetProgramDir(QString::fromStdString(data.Root().string()));
+    db::TDMMain dm(data.DataDir());
+    db::DMMain = &dm;
+    {
+        TFrmMain window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        auto *categories = window.findChild<QComboBox *>(QStringLiteral("FlatComboBoxLb"));
+        auto *input = window.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"));
+        auto *source = window.findChild<UnitListView *>(QStringLiteral("RzListBoxDw1"));
+        auto *target = window.findChild<UnitListView *>(QStringLiteral("RzListBoxDw2"));
+        ASSERT_TRUE(categories && input && source && target);
+        const int length = categories->findText(QStringLiteral("长度"));
+        ASSERT_GE(length, 0);
+        categories->setFocus();
+        while (categories->currentIndex() != length)
+            QTest::keyClick(categories,
+                            categories->currentIndex() < length ? Qt::Key_Down : Qt::Key_Up);
+        const auto rowOf = [](const UnitListView *list, const QString &name) {
+            for (int row = 0; row < list->count(); ++row) {
+                if (list->text(row) == name)
+                    return row;
+            }
+            return -1;
+        };
+        input->clear();
+        source->setCurrentRow(rowOf(source, QStringLiteral("米")));
+        target->setCurrentRow(rowOf(target, QStringLiteral("港尺")));
+        ASSERT_EQ(source->currentText(), QStringLiteral("米"));
+        ASSERT_EQ(target->currentText(), QStringLiteral("港尺"));
+
+        auto seen = test::CloseNextMessageBox();
+        input->setText(QStringLiteral("1e308"));
+        ASSERT_TRUE(seen->shown);
+        EXPECT_EQ(seen->title, QStringLiteral("警告"));
+        EXPECT_EQ(seen->text, QStringLiteral("数值太大，超出了能计算的范围！"));
+        ASSERT_EQ(Records().size(), 1u);
+        EXPECT_EQ(Records()[0][3], QStringLiteral("ErrorClass=EOverflow"));
+        EXPECT_EQ(Records()[0][4], QStringLiteral("Msg=Floating point overflow"));
+    }
+    db::DMMain = nullptr;
+    SetProgramDir(dir_.path());
 }
 
 // A handler of the main window that throws while switching category: the error stops at

@@ -83,18 +83,20 @@ TEST_F(MoneyCapsWindow, EmptyAmountLeavesTheResult) {
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整"));
 }
 
-TEST_F(MoneyCapsWindow, TextThatIsNotANumberShowsTheStandardErrorBox) {
-    for (const char *typed : {"1-2", "-", "1.2.3", "--5", "1,00", "５元", "1.000,5"}) {
+// Text that is not an amount: the standard error box with the application title and a
+// Chinese text; the earlier capitals go, so that none stand beside the refused amount.
+TEST_F(MoneyCapsWindow, TextThatIsNotANumberShowsAChineseBoxAndEmptiesTheResult) {
+    for (const char *typed :
+         {"1-2", "-", "1.2.3", "--5", "1,00", "５元", "1.000,5", "12元", "壹佰", "abc"}) {
         form.Edit1->setText(QString::fromUtf8(typed));
         form.Edit2->setText(QStringLiteral("伍元整"));
         const auto box = test::CloseNextMessageBox();
         Convert();
         ASSERT_TRUE(box->shown) << typed;
         EXPECT_EQ(box->title, QStringLiteral("Metrivo--金额大写转换工具 V1.O"));
-        EXPECT_EQ(box->text, QStringLiteral("'%1' is not a valid floating point value.")
-                                 .arg(QString::fromUtf8(typed)));
+        EXPECT_EQ(box->text, QStringLiteral("你输入的不是一个合法的实数！")) << typed;
         EXPECT_EQ(box->icon, QMessageBox::Critical);
-        EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整")) << typed;
+        EXPECT_EQ(form.Edit2->text(), QString()) << typed;
     }
     form.Edit1->setText(QStringLiteral("12"));
     Convert();
@@ -102,11 +104,13 @@ TEST_F(MoneyCapsWindow, TextThatIsNotANumberShowsTheStandardErrorBox) {
 }
 
 // More than 13 integer digits (after rounding), or beyond the double range: refused with
-// a message naming the largest amount; the result keeps its text.
-TEST_F(MoneyCapsWindow, TooLargeAmountIsRefused) {
+// a message naming the largest amount; the earlier capitals go with it.
+TEST_F(MoneyCapsWindow, TooLargeAmountIsRefusedAndEmptiesTheResult) {
     for (const char *typed : {"10000000000000", "9999999999999.996", "-1e20", "1e400"}) {
+        form.Edit1->setText(QStringLiteral("5"));
+        Convert();
+        ASSERT_EQ(form.Edit2->text(), QStringLiteral("伍元整"));
         form.Edit1->setText(QString::fromUtf8(typed));
-        form.Edit2->setText(QStringLiteral("伍元整"));
         form.BitBtn1->setFocus();
         const auto box = test::CloseNextMessageBox();
         Convert();
@@ -114,7 +118,7 @@ TEST_F(MoneyCapsWindow, TooLargeAmountIsRefused) {
         EXPECT_EQ(box->title, QStringLiteral("错误"));
         EXPECT_TRUE(box->text.contains(QStringLiteral("9999999999999.99"))) << typed;
         EXPECT_EQ(box->icon, QMessageBox::Warning);
-        EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整")) << typed;
+        EXPECT_EQ(form.Edit2->text(), QString()) << typed;
         EXPECT_EQ(form.focusWidget(), form.Edit1); // focus on reactivation
     }
 }
@@ -194,6 +198,33 @@ TEST_F(MoneyCapsWindow, RmbCheckBoxIsRememberedBetweenStarts) {
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整"));
     TForm1 next;
     EXPECT_FALSE(next.CheckBoxRmb->isChecked());
+}
+
+// Ticking or clearing 加人民币 converts again at once: the result never shows the other
+// choice. With no result on show, and on a refused amount, it behaves as the button does.
+TEST_F(MoneyCapsWindow, RmbCheckBoxRefreshesTheResult) {
+    form.Edit1->setText(QStringLiteral("5"));
+    Convert();
+    ASSERT_EQ(form.Edit2->text(), QStringLiteral("伍元整"));
+    ClickCheckBox();
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("人民币伍元整"));
+    ClickCheckBox();
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整"));
+
+    // Nothing converted yet: ticking writes nothing.
+    form.Edit2->clear();
+    ClickCheckBox();
+    EXPECT_EQ(form.Edit2->text(), QString());
+    ClickCheckBox();
+
+    // The amount was changed to one that is refused: the box, and no capitals.
+    Convert();
+    form.Edit1->setText(QStringLiteral("12元"));
+    const auto box = test::CloseNextMessageBox();
+    ClickCheckBox();
+    EXPECT_TRUE(box->shown);
+    EXPECT_EQ(box->text, QStringLiteral("你输入的不是一个合法的实数！"));
+    EXPECT_EQ(form.Edit2->text(), QString());
 }
 
 TEST_F(MoneyCapsWindow, LinkOpensTheProductPage) {

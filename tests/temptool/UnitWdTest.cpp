@@ -79,35 +79,40 @@ TEST_F(TempToolWindow, ConvertsFromTheChosenSideOnly) {
 }
 
 // Pasted text that is not a number, or a value beyond the double range: the standard error
-// box with the application title, the target keeps its text, the program goes on.
-TEST_F(TempToolWindow, ErrorsShowTheStandardBoxAndKeepTheTarget) {
+// box with the application title and a Chinese text; the target is emptied, so that no
+// earlier result stands beside the refused input; the program goes on.
+TEST_F(TempToolWindow, ErrorsShowAChineseBoxAndEmptyTheTarget) {
+    const QString notANumber = QStringLiteral("你输入的不是一个合法的实数！");
+    const QString overflow = QStringLiteral("数值太大，超出了能计算的范围！");
     const struct {
         bool fahrenheitToCelsius;
         const char *source;
-        const char *message;
+        QString message;
     } cases[] = {
-        {false, "1-2", "'1-2' is not a valid floating point value."},
-        {false, "-", "'-' is not a valid floating point value."},
-        {false, "1.2.3", "'1.2.3' is not a valid floating point value."},
-        {true, "--5", "'--5' is not a valid floating point value."},
-        {true, "三十", "'三十' is not a valid floating point value."},
-        {false, "１－２", "'１－２' is not a valid floating point value."}, // named as typed
-        {false, "1e308", "Floating point overflow."}, // the result does not fit
-        {true, "1e400", "Floating point overflow."},  // the source does not fit
+        {false, "1-2", notANumber},    // minus inside
+        {false, "-", notANumber},      // a lone sign
+        {false, "1.2.3", notANumber},  // two points
+        {true, "--5", notANumber},     // two signs
+        {true, "三十", notANumber},    // a number in words
+        {false, "１－２", notANumber}, // full width, folded, still not a number
+        {false, "abc", notANumber},    // letters
+        {false, "1e308", overflow},    // the result does not fit
+        {true, "1e400", overflow},     // the source does not fit
     };
     for (const auto &c : cases) {
         ChooseDirection(c.fahrenheitToCelsius);
         QLineEdit *source = c.fahrenheitToCelsius ? form.Edit2 : form.Edit1;
         QLineEdit *target = c.fahrenheitToCelsius ? form.Edit1 : form.Edit2;
         source->setText(QString::fromUtf8(c.source));
-        target->setText(QStringLiteral("keep"));
+        target->setText(QStringLiteral("212"));
         const auto box = test::CloseNextMessageBox();
         Convert();
         ASSERT_TRUE(box->shown) << c.source;
         EXPECT_EQ(box->title, QStringLiteral("Metrivo--华氏与摄氏换算 V1.0"));
-        EXPECT_EQ(box->text, QString::fromUtf8(c.message));
+        EXPECT_EQ(box->text, c.message) << c.source;
         EXPECT_EQ(box->icon, QMessageBox::Critical);
-        EXPECT_EQ(target->text(), QStringLiteral("keep")) << c.source;
+        EXPECT_EQ(target->text(), QString()) << c.source;
+        EXPECT_EQ(source->text(), QString::fromUtf8(c.source));
     }
     ChooseDirection(false);
     form.Edit1->setText(QStringLiteral("100"));
