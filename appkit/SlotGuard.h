@@ -25,7 +25,7 @@ template <typename Handler> void Guarded(QObject *sender, Handler &&handler) noe
 }
 
 // A functor for connect() that runs a parameterless member slot through Guarded, e.g.
-// connect(button, &QPushButton::clicked, this, GuardedSlot(this, &TForm1::BitBtn1Click));
+// connect(button, &QPushButton::clicked, this, GuardedSlot(this, &TFormJe::BitBtn1Click));
 // The signal's arguments are dropped: every handler of ours reads its state from the widgets.
 template <typename Receiver> auto GuardedSlot(Receiver *receiver, void (Receiver::*slot)()) {
     return [receiver, slot] { Guarded(receiver, [&] { (receiver->*slot)(); }); };

@@ -2,6 +2,9 @@
 
 #include "MoneyCapitals.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QStandardPaths>
@@ -29,7 +32,7 @@ QString LongestResult() {
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+TFormJe::TFormJe(QWidget *parent) : QWidget(parent) {
     InitPictures();
     setupUi(this);
     tool_ = {this, BitBtn1, {Edit1}, Label1};
@@ -38,17 +41,24 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent) {
         const QSettings settings(SettingsFilePath(), QSettings::IniFormat);
         CheckBoxRmb->setChecked(settings.value(kRmbKey, false).toBool());
     }
-    ConnectConvert(this, tool_, &TForm1::BitBtn1Click);
-    connect(CheckBoxRmb, &QCheckBox::clicked, this, GuardedSlot(this, &TForm1::CheckBoxRmbClick));
+    ConnectConvert(this, tool_, &TFormJe::BitBtn1Click);
+    connect(CheckBoxRmb, &QCheckBox::clicked, this, GuardedSlot(this, &TFormJe::CheckBoxRmbClick));
     PlaceToolWindow(this, [this] { FitLongestResult(); });
 }
 
-QString TForm1::SettingsFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/Metrivo/MoneyCaps.ini");
+QString TFormJe::SettingsFilePath() {
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString file = config + QStringLiteral("/metrivo/MoneyCaps.ini");
+    // Earlier versions kept it in a folder of another case than ConvDesk's; taken over once.
+    const QString earlier = config + QStringLiteral("/Metrivo/MoneyCaps.ini");
+    if (!QFile::exists(file) && QFile::exists(earlier)) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile::copy(earlier, file);
+    }
+    return file;
 }
 
-void TForm1::BitBtn1Click() {
+void TFormJe::BitBtn1Click() {
     if (Edit1->text().isEmpty())
         return;
     const RmbPrefix prefix = CheckBoxRmb->isChecked() ? RmbPrefix::With : RmbPrefix::Without;
@@ -66,17 +76,17 @@ void TForm1::BitBtn1Click() {
     }
 }
 
-void TForm1::Edit1KeyPress(QObject *, QChar &Key) {
+void TFormJe::Edit1KeyPress(QObject *, QChar &Key) {
     static const QString kept = QStringLiteral("\b-.,¥￥");
     if (!kept.contains(Key) && !(Key >= QLatin1Char('0') && Key <= QLatin1Char('9')))
         Key = QChar();
 }
 
-void TForm1::Label1Click() {
+void TFormJe::Label1Click() {
     OpenLink(Label1);
 }
 
-void TForm1::CheckBoxRmbClick() {
+void TFormJe::CheckBoxRmbClick() {
     {
         QSettings settings(SettingsFilePath(), QSettings::IniFormat);
         settings.setValue(kRmbKey, CheckBoxRmb->isChecked());
@@ -86,7 +96,7 @@ void TForm1::CheckBoxRmbClick() {
         BitBtn1Click();
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+bool TFormJe::eventFilter(QObject *watched, QEvent *event) {
     return FilterToolEvent(
                tool_, watched, event,
                [this](QObject *sender, QChar &key) { Edit1KeyPress(sender, key); },
@@ -94,7 +104,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
            QWidget::eventFilter(watched, event);
 }
 
-void TForm1::FitLongestResult() {
+void TFormJe::FitLongestResult() {
     // The result box grows with the window: widen the window until the longest result
     // fits whole, frame and the edit's inner margins (2 pixels a side) included.
     layout()->activate();

@@ -2,18 +2,18 @@
 // The money tool's only window.
 
 #include "ToolWindow.h"
-#include "ui_Form1.h"
+#include "ui_FormJe.h"
 
 #include <QWidget>
 
-class TForm1 : public QWidget, public Ui::TForm1 {
+class TFormJe : public QWidget, public Ui::TFormJe {
     Q_OBJECT
 public:
     // The application title (ends in the letter O): taskbar text and caption of the
     // standard error box.
     static constexpr const char *kApplicationTitle = "Metrivo--金额大写转换工具 V1.O";
 
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TFormJe(QWidget *parent = nullptr);
 
     // The user's settings of the tool (whether 人民币 goes before the capitals):
     // <user configuration folder>/Metrivo/MoneyCaps.ini, e.g. ~/.config/Metrivo/MoneyCaps.ini.

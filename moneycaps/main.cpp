@@ -4,5 +4,5 @@
 #include "UnitJe.h"
 
 int main(int argc, char **argv) {
-    return metrivo::RunToolWindow<TForm1>(argc, argv);
+    return metrivo::RunToolWindow<TFormJe>(argc, argv);
 }

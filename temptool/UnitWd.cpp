@@ -9,20 +9,20 @@ static void InitPictures() {
     Q_INIT_RESOURCE(TempTool);
 }
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent) {
+TFormWd::TFormWd(QWidget *parent) : QWidget(parent) {
     InitPictures();
     setupUi(this);
     tool_ = {this, BitBtn1, {Edit1, Edit2}, Label3};
     SetUpToolWindow(tool_);
-    ConnectConvert(this, tool_, &TForm1::BitBtn1Click);
+    ConnectConvert(this, tool_, &TFormWd::BitBtn1Click);
     connect(RadioButton1, &QRadioButton::clicked, this,
-            GuardedSlot(this, &TForm1::RadioButton1Click));
+            GuardedSlot(this, &TFormWd::RadioButton1Click));
     connect(RadioButton2, &QRadioButton::clicked, this,
-            GuardedSlot(this, &TForm1::RadioButton2Click));
+            GuardedSlot(this, &TFormWd::RadioButton2Click));
     PlaceToolWindow(this);
 }
 
-void TForm1::BitBtn1Click() {
+void TFormWd::BitBtn1Click() {
     const bool toFahrenheit = RadioButton1->isChecked();
     QLineEdit *source = toFahrenheit ? Edit1 : Edit2;
     QLineEdit *target = toFahrenheit ? Edit2 : Edit1;
@@ -35,25 +35,25 @@ void TForm1::BitBtn1Click() {
         toFahrenheit ? TempDirection::CelsiusToFahrenheit : TempDirection::FahrenheitToCelsius)));
 }
 
-void TForm1::Edit1KeyPress(QObject *, QChar &Key) {
+void TFormWd::Edit1KeyPress(QObject *, QChar &Key) {
     if (Key != QLatin1Char('\b') && Key != QLatin1Char('-') && Key != QLatin1Char('.') &&
         !(Key >= QLatin1Char('0') && Key <= QLatin1Char('9')))
         Key = QChar();
 }
 
-void TForm1::RadioButton1Click() {
+void TFormWd::RadioButton1Click() {
     SelectSource(Edit1);
 }
 
-void TForm1::RadioButton2Click() {
+void TFormWd::RadioButton2Click() {
     SelectSource(Edit2);
 }
 
-void TForm1::Label3Click() {
+void TFormWd::Label3Click() {
     OpenLink(Label3);
 }
 
-bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+bool TFormWd::eventFilter(QObject *watched, QEvent *event) {
     return FilterToolEvent(
                tool_, watched, event,
                [this](QObject *sender, QChar &key) { Edit1KeyPress(sender, key); },
@@ -61,7 +61,7 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event) {
            QWidget::eventFilter(watched, event);
 }
 
-void TForm1::SelectSource(QLineEdit *edit) {
+void TFormWd::SelectSource(QLineEdit *edit) {
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
 }

@@ -2,17 +2,17 @@
 // The temperature tool's only window.
 
 #include "ToolWindow.h"
-#include "ui_Form1.h"
+#include "ui_FormWd.h"
 
 #include <QWidget>
 
-class TForm1 : public QWidget, public Ui::TForm1 {
+class TFormWd : public QWidget, public Ui::TFormWd {
     Q_OBJECT
 public:
     // The application title: taskbar text and caption of the standard error box.
     static constexpr const char *kApplicationTitle = "Metrivo--华氏与摄氏换算 V1.0";
 
-    explicit TForm1(QWidget *parent = nullptr);
+    explicit TFormWd(QWidget *parent = nullptr);
 
 public slots:
     // Reads the chosen direction's source field (full-width forms folded) and writes the

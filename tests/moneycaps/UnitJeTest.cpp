@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QSettings>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTemporaryDir>
@@ -26,10 +27,12 @@ protected:
     const test::ScopedEnv configHome{{{"XDG_CONFIG_HOME", config.path().toUtf8()}}};
 };
 
+class UserConfigFolderTest : public ::testing::Test, protected UserConfigFolder {};
+
 class MoneyCapsWindow : public ::testing::Test, protected UserConfigFolder {
 protected:
     void SetUp() override {
-        metrivo::SetApplicationTitle(QString::fromUtf8(TForm1::kApplicationTitle));
+        metrivo::SetApplicationTitle(QString::fromUtf8(TFormJe::kApplicationTitle));
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -47,7 +50,7 @@ protected:
         QTest::mouseClick(form.CheckBoxRmb, Qt::LeftButton, {}, indicator.center());
     }
 
-    TForm1 form;
+    TFormJe form;
 };
 
 TEST_F(MoneyCapsWindow, ButtonWritesTheCapitals) {
@@ -178,6 +181,27 @@ TEST_F(MoneyCapsWindow, StartsWideEnoughForTheLongestResult) {
     }
 }
 
+// The settings of an earlier version, kept in "Metrivo" rather than ConvDesk's "metrivo", are
+// taken over once; afterwards only the new file counts.
+TEST_F(UserConfigFolderTest, EarlierSettingsFolderIsReadOnce) {
+    const QString earlier = config.path() + QStringLiteral("/Metrivo/MoneyCaps.ini");
+    {
+        QSettings old(earlier, QSettings::IniFormat);
+        old.setValue(QStringLiteral("Options/AddRmb"), true);
+    }
+    {
+        TFormJe form;
+        EXPECT_TRUE(form.CheckBoxRmb->isChecked());
+    }
+    EXPECT_TRUE(QFile::exists(config.path() + QStringLiteral("/metrivo/MoneyCaps.ini")));
+    {
+        QSettings old(earlier, QSettings::IniFormat);
+        old.setValue(QStringLiteral("Options/AddRmb"), false);
+    }
+    TFormJe form;
+    EXPECT_TRUE(form.CheckBoxRmb->isChecked());
+}
+
 // The check box puts 人民币 before the capitals and is remembered for the next start in
 // the user's configuration folder.
 TEST_F(MoneyCapsWindow, RmbCheckBoxIsRememberedBetweenStarts) {
@@ -187,16 +211,17 @@ TEST_F(MoneyCapsWindow, RmbCheckBoxIsRememberedBetweenStarts) {
     ClickCheckBox();
     Convert();
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("人民币伍元整"));
-    EXPECT_EQ(TForm1::SettingsFilePath(), config.path() + QStringLiteral("/Metrivo/MoneyCaps.ini"));
-    EXPECT_TRUE(QFile::exists(TForm1::SettingsFilePath()));
+    EXPECT_EQ(TFormJe::SettingsFilePath(),
+              config.path() + QStringLiteral("/metrivo/MoneyCaps.ini"));
+    EXPECT_TRUE(QFile::exists(TFormJe::SettingsFilePath()));
     {
-        TForm1 next;
+        TFormJe next;
         EXPECT_TRUE(next.CheckBoxRmb->isChecked());
     }
     ClickCheckBox();
     Convert();
     EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整"));
-    TForm1 next;
+    TFormJe next;
     EXPECT_FALSE(next.CheckBoxRmb->isChecked());
 }
 

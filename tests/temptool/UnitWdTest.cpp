@@ -19,7 +19,7 @@ namespace {
 class TempToolWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        metrivo::SetApplicationTitle(QString::fromUtf8(TForm1::kApplicationTitle));
+        metrivo::SetApplicationTitle(QString::fromUtf8(TFormWd::kApplicationTitle));
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -40,7 +40,7 @@ protected:
         QTest::mouseClick(button, Qt::LeftButton, {}, indicator.center());
     }
 
-    TForm1 form;
+    TFormWd form;
 };
 
 TEST_F(TempToolWindow, AtStartTheButtonWrites32) {
