@@ -112,8 +112,9 @@ TEST(ProblemText, EachClassHasItsOwnChineseTextAndIntactFilesAreNeverToBeDeleted
                 words.remove(QString::fromUtf8(allowed));
             EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
                 << "English in " << text.toStdString();
-            if (!userCopy)
+            if (!userCopy) {
                 EXPECT_TRUE(seen.emplace(text, c.name).second) << "same text as " << seen[text];
+            }
         }
     }
 }
