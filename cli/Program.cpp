@@ -161,8 +161,8 @@ int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
 // The location's message for a database that cannot be used, with the engine's English
 // text after it.
 std::string DatabaseMessage(const std::filesystem::path &file, const std::exception &error) {
-    const bool userCopy = file.parent_path().lexically_normal() ==
-                          location::UserDataFolderPath().lexically_normal();
+    const bool userCopy =
+        file.parent_path().lexically_normal() == location::UserDataFolderPath().lexically_normal();
     std::string text = location::ProblemMessage(location::ClassifyDatabaseFailure(file, error),
                                                 file.string(), userCopy);
     if (*error.what())

@@ -108,9 +108,9 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
         }
         // A newer shipped catalogue joins the user's copy; a failure leaves the copy as it
         // was and the program running on it. A copy that may not be written is left alone.
-        if (const std::string failed = db::DMMain->ReadOnly()
-                                           ? std::string()
-                                           : location::UpgradeUserCopy(files, db::DMMain->Database());
+        if (const std::string failed =
+                db::DMMain->ReadOnly() ? std::string()
+                                       : location::UpgradeUserCopy(files, db::DMMain->Database());
             !failed.empty())
             LogEngineError(EDBEngineError(failed));
         // The main window may delete itself on close; the guard sees that.

@@ -106,9 +106,23 @@ Connection::Connection(const std::filesystem::path &file, std::string_view key, 
         OpenForReading(file, key);
         return;
     }
-    Open(UriPath(file), key,
-         mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                 : SQLITE_OPEN_READWRITE);
+    try {
+        Open(UriPath(file), key,
+             mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                     : SQLITE_OPEN_READWRITE);
+    } catch (const EDBEngineError &e) {
+        // A -wal or -shm that may not be written (left read-only by an older command line)
+        // keeps SQLite from opening a writable file at all; it is read all the same.
+        const int primary = e.Code() & 0xff;
+        std::error_code error;
+        if (mode != Mode::OpenExisting ||
+            (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) ||
+            !(std::filesystem::exists(file.string() + "-wal", error) ||
+              std::filesystem::exists(file.string() + "-shm", error)))
+            throw;
+        cause_ = ReadOnlyCause::Companion;
+        OpenForReading(file, key);
+    }
 }
 
 // Reading must not leave a file behind: a file in WAL mode (as older versions left it, or
@@ -139,8 +153,8 @@ void Connection::OpenForReading(const std::filesystem::path &file, std::string_v
 
 void Connection::Open(const std::string &uri, std::string_view key, int flags) {
     // Without a lock on every call: a category's thousands of column reads took twice as long.
-    const int rc = sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int code = FailureCode(db_, rc);
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);

@@ -44,14 +44,15 @@ enum class ReadOnlyCause {
     Requested, // opened read-only on purpose
     File,      // the file may not be written (its mode, or the user's permissions)
     Folder,    // its folder may not be written, so no journal can be made beside it
-    Companion, // a file an older version left beside it (-wal, -shm) may not be written
+    Companion, // a -wal or -shm an older version left beside it may not be written
 };
 
 class Connection {
 public:
     // OpenReadOnly never writes the file, nor creates anything beside it. OpenExisting
-    // opens read-only (see WhyReadOnly) when the file or its folder may not be written,
-    // also for root: a file nobody may write (mode 444) is taken as meant to be kept.
+    // opens read-only (see WhyReadOnly) when the file, its folder or a -wal or -shm beside
+    // it may not be written, also for root: a file nobody may write (mode 444) is taken as
+    // meant to be kept.
     enum class Mode { OpenExisting, CreateNew, OpenReadOnly };
 
     // Opens (or creates) the file and applies the key. A wrong key is noticed by the first

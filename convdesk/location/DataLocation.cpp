@@ -149,8 +149,8 @@ Diagnosis PrepareDatabase(const DataFiles &files) {
 }
 
 QString ProblemText(const Diagnosis &d) {
-    return QString::fromStdString(ProblemMessage(
-        d.problem, DatabaseName(d.file).toStdString(), d.userCopy, d.detail.toStdString()));
+    return QString::fromStdString(ProblemMessage(d.problem, DatabaseName(d.file).toStdString(),
+                                                 d.userCopy, d.detail.toStdString()));
 }
 
 std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy) {

@@ -71,7 +71,8 @@ Problem InspectDatabasePath(const std::filesystem::path &file) {
     if (size % 512 != 0)
         return Problem::Truncated;
     char header[16] = {};
-    if (in.read(header, sizeof header) && std::string(header, 16) == std::string("SQLite format 3\0", 16))
+    if (in.read(header, sizeof header) &&
+        std::string(header, 16) == std::string("SQLite format 3\0", 16))
         return Problem::Plaintext;
     return Problem::None;
 }
@@ -153,7 +154,8 @@ std::string ProblemMessage(Problem problem, const std::string &fileName, bool us
         what = "数据文件“%1”不能打开：数据库引擎报告了一个错误。";
         break;
     }
-    return Replace(what, fileName) + "\n\n" + Advice(problem, userCopy) + "\n\n这个文件没有被修改。";
+    return Replace(what, fileName) + "\n\n" + Advice(problem, userCopy) +
+           "\n\n这个文件没有被修改。";
 }
 
 std::string ReadOnlyReason(db::ReadOnlyCause cause) {

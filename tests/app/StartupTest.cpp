@@ -14,10 +14,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QScopeGuard>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -501,8 +501,7 @@ TEST(InstalledLayout, AFullDiskAtTheFirstStartIsToldAsSuch) {
     ASSERT_TRUE(QDir().mkpath(data));
     if (mount("tmpfs", data.toLocal8Bit().constData(), "tmpfs", 0, "size=1m") != 0)
         GTEST_SKIP() << "mounting a tmpfs is not permitted here";
-    const auto unmount =
-        qScopeGuard([&] { umount2(data.toLocal8Bit().constData(), MNT_DETACH); });
+    const auto unmount = qScopeGuard([&] { umount2(data.toLocal8Bit().constData(), MNT_DETACH); });
     const QByteArray shipped = FileBytes(tree.Shipped());
     FillDisk(data);
 

@@ -5,12 +5,18 @@
 #include "Statements.h"
 #include "UntDM.h"
 
+#include <QStandardPaths>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
 #include <map>
 #include <sstream>
+
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace metrivo;
 namespace fs = std::filesystem;
@@ -212,4 +218,89 @@ TEST(CliDatabase, UnusableDatabaseIsNamedInChinese) {
             EXPECT_GT(english, says) << "English after the Chinese text";
         }
     }
+}
+
+// An ordinary user who may not write the folder of a file an older version left in WAL
+// mode: SQLite 3.15 cannot make the -shm it wants there; the reader reads the file anyway.
+TEST(CliDatabase, AUserWhoMayNotWriteTheFolderReadsAFileInWalMode) {
+    const passwd *user = getpwnam("nobody");
+    if (geteuid() != 0 || !user ||
+        QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "needs root, the user 'nobody' and setpriv";
+    test::CopiedProgram tree;
+    const fs::path file = db::TDMMain::DatabaseFile(tree.DataDir());
+    LeaveInWalMode(file);
+    fs::permissions(file, kReadOnly);
+    fs::permissions(tree.DataDir(), kReadOnly | fs::perms::owner_exec | fs::perms::group_exec |
+                                        fs::perms::others_exec);
+    fs::permissions(tree.Root(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    const auto before = Folder(tree.DataDir());
+    const QStringList asUser{QStringLiteral("--reuid=%1").arg(user->pw_uid),
+                             QStringLiteral("--regid=%1").arg(user->pw_gid),
+                             QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                             QString::fromStdString(tree.Program().string())};
+    const auto run =
+        test::RunMetrivo(QStandardPaths::findExecutable(QStringLiteral("setpriv")).toStdString(),
+                         asUser + Args({"5", "市斤", "千克"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "2.5\n");
+    EXPECT_EQ(Folder(tree.DataDir()), before);
+    fs::permissions(tree.DataDir(), fs::perms::owner_all);
+}
+
+// The stray files as an older command line left them for an ordinary user: its own file
+// writable again, a read-only empty -wal and -shm beside it. The command line reads it, and
+// ConvDesk's data module opens it read-only, telling why, instead of calling it damaged.
+TEST(CliDatabase, AStrayReadOnlyShmIsNoDamageForAnOrdinaryUser) {
+    const passwd *user = getpwnam("nobody");
+    if (geteuid() != 0 || !user ||
+        QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        GTEST_SKIP() << "needs root, the user 'nobody' and setpriv";
+    test::CopiedProgram tree;
+    const fs::path file = db::TDMMain::DatabaseFile(tree.DataDir());
+    LeaveInWalMode(file);
+    WriteFile(file.string() + "-wal", "", kReadOnly);
+    WriteFile(file.string() + "-shm", std::string(32768, '\0'), kReadOnly);
+    fs::permissions(tree.Root(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    for (const auto &entry : fs::directory_iterator(tree.DataDir()))
+        ASSERT_EQ(chown(entry.path().c_str(), user->pw_uid, user->pw_gid), 0);
+    ASSERT_EQ(chown(tree.DataDir().c_str(), user->pw_uid, user->pw_gid), 0);
+
+    const QStringList asUser{QStringLiteral("--reuid=%1").arg(user->pw_uid),
+                             QStringLiteral("--regid=%1").arg(user->pw_gid),
+                             QStringLiteral("--clear-groups"), QStringLiteral("--"),
+                             QString::fromStdString(tree.Program().string())};
+    const auto run =
+        test::RunMetrivo(QStandardPaths::findExecutable(QStringLiteral("setpriv")).toStdString(),
+                         asUser + Args({"5", "市斤", "千克"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "2.5\n");
+
+    // The data module as that user, in a child process: 0 when it opened read-only for the
+    // files beside it and reads the units.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int status = 3;
+        if (setgid(user->pw_gid) == 0 && setuid(user->pw_uid) == 0) {
+            try {
+                db::TDMMain dm(tree.DataDir());
+                status = dm.ReadOnly() && dm.WhyReadOnly() == db::ReadOnlyCause::Companion &&
+                                 !db::ReadCategoryTable(dm).empty()
+                             ? 0
+                             : 1;
+            } catch (const std::exception &) {
+                status = 2;
+            }
+        }
+        _exit(status);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not read-only for the files beside it; 2: refused";
 }

@@ -191,8 +191,8 @@ void LeaveInWalMode(const fs::path &file) {
 }
 
 constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-constexpr auto kReadOnlyFolder = kReadOnly | fs::perms::owner_exec | fs::perms::group_exec |
-                                 fs::perms::others_exec;
+constexpr auto kReadOnlyFolder =
+    kReadOnly | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec;
 
 struct ReadOnlyCase {
     const char *name;

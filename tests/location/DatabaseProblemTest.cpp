@@ -75,8 +75,8 @@ TEST(ClassifyDatabaseFailure, ByTheEnginesResultCode) {
 struct TextCase {
     const char *name;
     Problem problem;
-    const char *says;  // the text names the class
-    bool broken;       // a broken file: the user's own copy may be deleted
+    const char *says; // the text names the class
+    bool broken;      // a broken file: the user's own copy may be deleted
 };
 
 TEST(ProblemText, EachClassHasItsOwnChineseTextAndIntactFilesAreNeverToBeDeleted) {
@@ -128,8 +128,8 @@ public:
         path_ = dir_.path() + QStringLiteral("/disk");
         QDir().mkpath(path_);
         const std::string options = "size=" + std::to_string(bytes);
-        mounted_ = mount("tmpfs", path_.toLocal8Bit().constData(), "tmpfs", 0,
-                         options.c_str()) == 0;
+        mounted_ =
+            mount("tmpfs", path_.toLocal8Bit().constData(), "tmpfs", 0, options.c_str()) == 0;
     }
     ~SmallDisk() {
         if (mounted_)
