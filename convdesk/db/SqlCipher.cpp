@@ -50,11 +50,12 @@ void PrepareCrypto() {
 
 namespace {
 
-// A file name as an SQLite URI path: every byte but the unreserved ones and "/" escaped.
-std::string UriPath(const std::filesystem::path &file) {
+// A file name as an SQLite URI: every byte but the unreserved ones and "/" escaped.
+std::string Uri(const std::filesystem::path &file, const char *query) {
     static const char digits[] = "0123456789ABCDEF";
+    std::error_code error;
     std::string uri = "file:";
-    for (const char c : std::filesystem::absolute(file).string()) {
+    for (const char c : std::filesystem::absolute(file, error).string()) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
             uri += c;
@@ -64,7 +65,7 @@ std::string UriPath(const std::filesystem::path &file) {
             uri += digits[byte & 15];
         }
     }
-    return uri;
+    return uri + query;
 }
 
 // Whether this process may write path, and whether anybody may at all: root may write a
@@ -92,14 +93,15 @@ int FailureCode(sqlite3 *db, int rc) {
 
 Connection::Connection(const std::filesystem::path &file, std::string_view key, Mode mode) {
     InitCrypto();
+    std::error_code error;
     if (mode == Mode::OpenReadOnly) {
         cause_ = ReadOnlyCause::Requested;
-    } else if (mode == Mode::OpenExisting && std::filesystem::is_regular_file(file)) {
+    } else if (mode == Mode::OpenExisting && std::filesystem::is_regular_file(file, error)) {
         // A journal is made beside the file at every write: a folder that cannot take
         // one makes the file read-only too.
         if (!Writable(file))
             cause_ = ReadOnlyCause::File;
-        else if (!Writable(std::filesystem::absolute(file).parent_path(), W_OK | X_OK))
+        else if (!Writable(std::filesystem::absolute(file, error).parent_path(), W_OK | X_OK))
             cause_ = ReadOnlyCause::Folder;
     }
     if (cause_ != ReadOnlyCause::None) {
@@ -107,14 +109,13 @@ Connection::Connection(const std::filesystem::path &file, std::string_view key, 
         return;
     }
     try {
-        Open(UriPath(file), key,
+        Open(file, "", key,
              mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
                                      : SQLITE_OPEN_READWRITE);
     } catch (const EDBEngineError &e) {
         // A -wal or -shm that may not be written (left read-only by an older command line)
         // keeps SQLite from opening a writable file at all; it is read all the same.
         const int primary = e.Code() & 0xff;
-        std::error_code error;
         if (mode != Mode::OpenExisting ||
             (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) ||
             !(std::filesystem::exists(file.string() + "-wal", error) ||
@@ -133,34 +134,34 @@ Connection::Connection(const std::filesystem::path &file, std::string_view key, 
 // log holds anything (nothing to create, and its latest rows are seen), else as immutable,
 // which reads the main file alone.
 void Connection::OpenForReading(const std::filesystem::path &file, std::string_view key) {
-    const std::string uri = UriPath(file);
+    std::error_code error;
     bool wal = false;
     try {
-        Open(uri + "?mode=ro&nolock=1", key, SQLITE_OPEN_READONLY);
+        Open(file, "?mode=ro&nolock=1", key, SQLITE_OPEN_READONLY);
     } catch (const EDBEngineError &e) {
-        if ((e.Code() & 0xff) != SQLITE_CANTOPEN || !std::filesystem::is_regular_file(file))
+        if ((e.Code() & 0xff) != SQLITE_CANTOPEN || !std::filesystem::is_regular_file(file, error))
             throw;
         wal = true;
     }
     sqlite3_close(db_);
     db_ = nullptr;
-    std::error_code error;
     const bool logged = std::filesystem::file_size(file.string() + "-wal", error) > 0 && !error &&
                         std::filesystem::exists(file.string() + "-shm", error);
     const bool immutable = wal && !logged;
-    Open(uri + (immutable ? "?immutable=1" : "?mode=ro"), key, SQLITE_OPEN_READONLY);
+    Open(file, immutable ? "?immutable=1" : "?mode=ro", key, SQLITE_OPEN_READONLY);
 }
 
-void Connection::Open(const std::string &uri, std::string_view key, int flags) {
+void Connection::Open(const std::filesystem::path &file, const char *query, std::string_view key,
+                      int flags) {
     // Without a lock on every call: a category's thousands of column reads took twice as long.
-    const int rc =
-        sqlite3_open_v2(uri.c_str(), &db_, flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(Uri(file, query).c_str(), &db_,
+                                   flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const int code = FailureCode(db_, rc);
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw EDBEngineError(message + ": " + uri, code);
+        throw EDBEngineError(message + ": " + file.string(), code);
     }
     sqlite3_extended_result_codes(db_, 1);
     try {

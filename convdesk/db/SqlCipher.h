@@ -79,7 +79,9 @@ public:
     [[noreturn]] void Fail(int rc) const;
 
 private:
-    void Open(const std::string &uri, std::string_view key, int flags);
+    // Opens file with the URI parameters query ("" or "?..."), keys it and reads it once.
+    void Open(const std::filesystem::path &file, const char *query, std::string_view key,
+              int flags);
     void OpenForReading(const std::filesystem::path &file, std::string_view key);
 
     sqlite3 *db_ = nullptr;
