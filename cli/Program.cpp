@@ -1,5 +1,7 @@
 #include "Program.h"
 
+#include "DatabaseProblem.h"
+#include "ReadOnlyLocation.h"
 #include "Session.h"
 
 #include <cerrno>
@@ -225,16 +227,29 @@ int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
     return status;
 }
 
+// The location's message for a database that cannot be used, with the engine's English
+// text after it.
+std::string DatabaseMessage(const std::filesystem::path &file, const std::exception &error) {
+    const bool userCopy =
+        file.parent_path().lexically_normal() == location::UserDataFolderPath().lexically_normal();
+    std::string text = location::ProblemMessage(location::ClassifyDatabaseFailure(file, error),
+                                                file.string(), userCopy);
+    if (*error.what())
+        text += "\n（" + std::string(error.what()) + "）";
+    return text;
+}
+
 std::unique_ptr<db::TDMMain> OpenUnitDatabase(const std::filesystem::path &dataDir) {
     const std::filesystem::path file = db::TDMMain::DatabaseFile(dataDir);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error))
         throw Failure(kExitNoDatabase, "找不到单位数据库 " + file.string());
     try {
+        // Opened read-only, it leaves nothing beside the file (no -shm, no journal) and
+        // never changes its journal mode.
         return std::make_unique<db::TDMMain>(dataDir, db::TDMMain::Access::ReadOnly);
     } catch (const Exception &e) {
-        throw Failure(kExitNoDatabase,
-                      "无法打开单位数据库 " + file.string() + "（" + e.Message() + "）");
+        throw Failure(kExitNoDatabase, DatabaseMessage(file, e));
     }
 }
 
@@ -245,7 +260,7 @@ int RunOnDatabase(const Invocation &call, const std::filesystem::path &dataDir, 
     try {
         session = std::make_unique<Session>(*dm, call.category);
     } catch (const Exception &e) {
-        throw Failure(kExitNoDatabase, "无法读取单位数据库（" + e.Message() + "）");
+        throw Failure(kExitNoDatabase, DatabaseMessage(db::TDMMain::DatabaseFile(dataDir), e));
     }
     switch (call.action) {
     case Action::Batch:
@@ -292,7 +307,7 @@ int Run(const std::vector<std::string> &args, const std::filesystem::path &dataD
     } catch (const Exception &e) {
         // The database failing after it was opened (a damaged page, a missing table).
         std::fflush(out);
-        Tell(err, "无法读取单位数据库（" + e.Message() + "）");
+        Tell(err, DatabaseMessage(db::TDMMain::DatabaseFile(dataDir), e));
         return kExitNoDatabase;
     }
 }

@@ -36,11 +36,22 @@ METRIVO_EXCEPTION(EDivByZero, EIntError)
 METRIVO_EXCEPTION(EAccessViolation, Exception)
 METRIVO_EXCEPTION(EOleException, Exception)
 METRIVO_EXCEPTION(EDatabaseError, Exception)
-// The database engine's own errors: derived from EDatabaseError but under their own
-// name, so the error handler does not translate them.
-METRIVO_EXCEPTION(EDBEngineError, EDatabaseError)
-
 #undef METRIVO_EXCEPTION
+
+// The database engine's own errors: derived from EDatabaseError but under their own
+// name, so the error handler does not translate them. The code tells failures apart
+// (the engine's extended result code; 0 when the engine gave none); the message is the
+// engine's English text, for the log.
+class EDBEngineError : public EDatabaseError {
+public:
+    explicit EDBEngineError(const std::string &message, int code = 0)
+        : EDatabaseError(message), code_(code) {}
+    std::string_view ClassName() const noexcept override { return "EDBEngineError"; }
+    int Code() const noexcept { return code_; }
+
+private:
+    int code_ = 0;
+};
 
 // The platform messages, kept in one place so that every raiser words them alike.
 inline constexpr const char *kMsgZeroDivide = "Floating point division by zero";

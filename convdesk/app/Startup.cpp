@@ -100,15 +100,17 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
         } catch (const EDBEngineError &e) {
             LogEngineError(e);
             box(QString::fromUtf8(kDataMissingCaption),
-                location::ProblemText({location::ClassifyOpenFailure(files.database, e.what()),
+                location::ProblemText({location::ClassifyOpenFailure(files.database, e),
                                        files.database,
                                        files.perUser,
                                        {}}));
             return 1;
         }
         // A newer shipped catalogue joins the user's copy; a failure leaves the copy as it
-        // was and the program running on it.
-        if (const std::string failed = location::UpgradeUserCopy(files, db::DMMain->Database());
+        // was and the program running on it. A copy that may not be written is left alone.
+        if (const std::string failed =
+                db::DMMain->ReadOnly() ? std::string()
+                                       : location::UpgradeUserCopy(files, db::DMMain->Database());
             !failed.empty())
             LogEngineError(EDBEngineError(failed));
         // The main window may delete itself on close; the guard sees that.

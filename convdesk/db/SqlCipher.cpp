@@ -8,6 +8,12 @@
 #include <openssl/kdf.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <cctype>
+#include <cerrno>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace metrivo::db {
 
 namespace {
@@ -42,20 +48,122 @@ void PrepareCrypto() {
     EVP_KDF_free(EVP_KDF_fetch(nullptr, "PBKDF2", nullptr));
 }
 
+namespace {
+
+// A file name as an SQLite URI: every byte but the unreserved ones and "/" escaped.
+std::string Uri(const std::filesystem::path &file, const char *query) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::error_code error;
+    std::string uri = "file:";
+    for (const char c : std::filesystem::absolute(file, error).string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += digits[byte >> 4];
+            uri += digits[byte & 15];
+        }
+    }
+    return uri + query;
+}
+
+// Whether this process may write path, and whether anybody may at all: root may write a
+// file of mode 444, but whoever made it so meant it to be kept.
+bool Writable(const std::filesystem::path &path, int how = W_OK) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+           ::access(path.c_str(), how) == 0;
+}
+
+// The extended code of the failure rc on db (when db has one).
+int FailureCode(sqlite3 *db, int rc) {
+    if (!db || sqlite3_errcode(db) != (rc & 0xff))
+        return rc;
+    const int code = sqlite3_extended_errcode(db);
+    // The engine calls some writes that find the disk full (growing -shm, syncing) I/O
+    // errors; the system's own error tells them apart.
+    const int error = sqlite3_system_errno(db);
+    if ((code & 0xff) == SQLITE_IOERR && (error == ENOSPC || error == EDQUOT))
+        return SQLITE_FULL;
+    return code;
+}
+
+} // namespace
+
 Connection::Connection(const std::filesystem::path &file, std::string_view key, Mode mode) {
     InitCrypto();
+    std::error_code error;
+    if (mode == Mode::OpenReadOnly) {
+        cause_ = ReadOnlyCause::Requested;
+    } else if (mode == Mode::OpenExisting && std::filesystem::is_regular_file(file, error)) {
+        // A journal is made beside the file at every write: a folder that cannot take
+        // one makes the file read-only too.
+        if (!Writable(file))
+            cause_ = ReadOnlyCause::File;
+        else if (!Writable(std::filesystem::absolute(file, error).parent_path(), W_OK | X_OK))
+            cause_ = ReadOnlyCause::Folder;
+    }
+    if (cause_ != ReadOnlyCause::None) {
+        OpenForReading(file, key);
+        return;
+    }
+    try {
+        Open(file, "", key,
+             mode == Mode::CreateNew ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                     : SQLITE_OPEN_READWRITE);
+    } catch (const EDBEngineError &e) {
+        // A -wal or -shm that may not be written (left read-only by an older command line)
+        // keeps SQLite from opening a writable file at all; it is read all the same.
+        const int primary = e.Code() & 0xff;
+        if (mode != Mode::OpenExisting ||
+            (primary != SQLITE_CANTOPEN && primary != SQLITE_READONLY) ||
+            !(std::filesystem::exists(file.string() + "-wal", error) ||
+              std::filesystem::exists(file.string() + "-shm", error)))
+            throw;
+        cause_ = ReadOnlyCause::Companion;
+        OpenForReading(file, key);
+    }
+}
+
+// Reading must not leave a file behind: a file in WAL mode (as older versions left it, or
+// with a -wal beside it) makes SQLite 3.15 create -wal and -shm even for a read-only
+// connection, and leave them there, read-only when the file is. A probe without locks
+// cannot use WAL at all and says so (SQLITE_CANTOPEN) at its first read, creating
+// nothing. Such a file is then read through its -wal and -shm when both are there and the
+// log holds anything (nothing to create, and its latest rows are seen), else as immutable,
+// which reads the main file alone.
+void Connection::OpenForReading(const std::filesystem::path &file, std::string_view key) {
+    std::error_code error;
+    bool wal = false;
+    try {
+        Open(file, "?mode=ro&nolock=1", key, SQLITE_OPEN_READONLY);
+    } catch (const EDBEngineError &e) {
+        if ((e.Code() & 0xff) != SQLITE_CANTOPEN || !std::filesystem::is_regular_file(file, error))
+            throw;
+        wal = true;
+    }
+    sqlite3_close(db_);
+    db_ = nullptr;
+    const bool logged = std::filesystem::file_size(file.string() + "-wal", error) > 0 && !error &&
+                        std::filesystem::exists(file.string() + "-shm", error);
+    const bool immutable = wal && !logged;
+    Open(file, immutable ? "?immutable=1" : "?mode=ro", key, SQLITE_OPEN_READONLY);
+}
+
+void Connection::Open(const std::filesystem::path &file, const char *query, std::string_view key,
+                      int flags) {
     // Without a lock on every call: a category's thousands of column reads took twice as long.
-    const int flags = SQLITE_OPEN_NOMUTEX |
-                      (mode == Mode::OpenReadOnly ? SQLITE_OPEN_READONLY
-                       : mode == Mode::CreateNew  ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
-                                                  : SQLITE_OPEN_READWRITE);
-    const int rc = sqlite3_open_v2(file.c_str(), &db_, flags, nullptr);
+    const int rc = sqlite3_open_v2(Uri(file, query).c_str(), &db_,
+                                   flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
+        const int code = FailureCode(db_, rc);
         const std::string message = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close(db_);
         db_ = nullptr;
-        throw EDBEngineError(message + ": " + file.string());
+        throw EDBEngineError(message + ": " + file.string(), code);
     }
+    sqlite3_extended_result_codes(db_, 1);
     try {
         if (sqlite3_key(db_, key.data(), static_cast<int>(key.size())) != SQLITE_OK)
             Fail(sqlite3_errcode(db_));
@@ -95,7 +203,36 @@ long long Connection::TotalChanges() const {
 
 void Connection::Fail(int rc) const {
     const char *message = db_ ? sqlite3_errmsg(db_) : nullptr;
-    throw EDBEngineError(message && *message ? message : sqlite3_errstr(rc));
+    throw EDBEngineError(message && *message ? message : sqlite3_errstr(rc), FailureCode(db_, rc));
+}
+
+EngineFailure ClassifyEngineError(const std::exception &error) {
+    const auto *engine = dynamic_cast<const EDBEngineError *>(&error);
+    if (!engine)
+        return EngineFailure::Other;
+    if (engine->Code() == kNoUnitTablesCode)
+        return EngineFailure::NotUnitDatabase;
+    switch (engine->Code() & 0xff) {
+    case SQLITE_FULL:
+        return EngineFailure::DiskFull;
+    case SQLITE_IOERR:
+        return EngineFailure::IoError;
+    case SQLITE_READONLY:
+        return EngineFailure::ReadOnly;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return EngineFailure::Locked;
+    case SQLITE_CORRUPT:
+        return EngineFailure::Corrupt;
+    case SQLITE_NOTADB:
+        return EngineFailure::NotADatabase;
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return EngineFailure::CantOpen;
+    default:
+        return EngineFailure::Other;
+    }
 }
 
 Statement::Statement(Connection &connection, const std::string &sql) : connection_(connection) {

@@ -47,20 +47,51 @@ std::string KeyText(const std::filesystem::path &file, const std::string &passwo
     return ChooseKeyForm(file, password) == KeyForm::Raw ? RawKeyText() : password;
 }
 
+// The file's journal mode, as the open connection reads it ("delete", "wal", ...).
+std::string JournalMode(Connection &connection) {
+    Statement mode(connection, "PRAGMA journal_mode");
+    return mode.Step() ? mode.ColumnText(0) : std::string();
+}
+
 std::unique_ptr<Connection> OpenDatabase(const std::filesystem::path &file,
-                                         const std::string &password, TDMMain::Access access) {
-    if (access == TDMMain::Access::ReadOnly)
-        return std::make_unique<Connection>(file, KeyText(file, password),
-                                            Connection::Mode::OpenReadOnly);
+                                         const std::string &password, TDMMain::Access access,
+                                         ReadOnlyCause &cause) {
+    if (access == TDMMain::Access::ReadOnly) {
+        auto connection = std::make_unique<Connection>(file, KeyText(file, password),
+                                                       Connection::Mode::OpenReadOnly);
+        VerifyUnitDatabase(*connection);
+        cause = connection->WhyReadOnly();
+        return connection;
+    }
     auto connection =
         std::make_unique<Connection>(file, KeyText(file, password), Connection::Mode::OpenExisting);
     // Before anything is written: a damaged or foreign file is reported, never changed.
     VerifyUnitDatabase(*connection);
-    // Readers never wait on a writer; a folder where WAL cannot be set up keeps the
-    // file's own journal mode rather than failing.
-    try {
-        connection->Execute("PRAGMA journal_mode = WAL");
-    } catch (const EDBEngineError &) {
+    cause = connection->WhyReadOnly();
+    if (connection->ReadOnly())
+        return connection; // nothing is written at all: no journal mode, no index
+    // The rollback journal, never WAL: WAL rewrote the shipped file at its first start, left
+    // a -wal beside it that a later file put in its place (a new version unpacked over the
+    // old) would take as its own, and kept readers that may not write the folder from
+    // reading it at all (SQLite 3.15 needs a writable -shm). Readers wait for a writer
+    // through the busy handler instead. A file an older version left in WAL mode is
+    // checkpointed and switched back here; asking costs one pragma on the common path.
+    if (JournalMode(*connection) == "wal") {
+        try {
+            connection->Execute("PRAGMA journal_mode = DELETE");
+        } catch (const EDBEngineError &e) {
+            // Another program of an older version still has it open: it stays in WAL mode
+            // until a later open. A -wal or -shm beside it that may not be written makes it
+            // read-only, like a file that may not be written.
+            if (ClassifyEngineError(e) != EngineFailure::ReadOnly)
+                return connection;
+            connection.reset();
+            connection = std::make_unique<Connection>(file, KeyText(file, password),
+                                                      Connection::Mode::OpenReadOnly);
+            VerifyUnitDatabase(*connection);
+            cause = ReadOnlyCause::Companion;
+            return connection;
+        }
     }
     AddUnitListIndexIfMissing(*connection);
     return connection;
@@ -80,7 +111,7 @@ void VerifyUnitDatabase(Connection &connection) {
                          "select count(*) from sqlite_master where type = 'table' and name = ?");
         exists.BindText(1, table);
         if (!exists.Step() || exists.ColumnInt(0) != 1)
-            throw EDBEngineError(std::string("no such table: ") + table);
+            throw EDBEngineError(std::string("no such table: ") + table, kNoUnitTablesCode);
     }
 }
 
@@ -96,7 +127,8 @@ TDMMain::TDMMain(const std::filesystem::path &dataDir, Access access)
 
 TDMMain::TDMMain(const std::filesystem::path &dataDir, std::string password, Access access)
     : password_(std::move(password)),
-      database_(OpenDatabase(DatabaseFile(dataDir), password_, access)), SharedQuery(*database_) {}
+      database_(OpenDatabase(DatabaseFile(dataDir), password_, access, readOnlyCause_)),
+      SharedQuery(*database_) {}
 
 void CreateUnitDatabase(const std::filesystem::path &file, const std::string &password) {
     if (std::filesystem::exists(file))

@@ -64,6 +64,7 @@ class TDMMain {
     // Declared first: the password is registered before anything is opened, and the
     // connection exists before the query that runs on it.
     std::string password_;
+    ReadOnlyCause readOnlyCause_ = ReadOnlyCause::None;
     std::unique_ptr<Connection> database_;
 
 public:
@@ -74,15 +75,23 @@ public:
 
     // ReadOnly: for readers that must never change the file (the command-line converter);
     // every write then fails with EDBEngineError and the journal mode is left as it is.
+    // ReadWrite opens read-only, writing nothing, when the file or its folder may not be
+    // written (see ReadOnly()).
     enum class Access { ReadWrite, ReadOnly };
 
-    // Registers the table password, then opens the existing database in dataDir.
+    // Registers the table password, then opens the existing database in dataDir, leaving
+    // it in the rollback-journal mode (a file in WAL mode is switched back). Nothing else
+    // is written at the open but a missing unit list index.
     // Throws EDBEngineError when the file is missing, damaged or the password is wrong.
     explicit TDMMain(const std::filesystem::path &dataDir, Access access = Access::ReadWrite);
     TDMMain(const std::filesystem::path &dataDir, std::string password,
             Access access = Access::ReadWrite);
 
     Connection &Database() { return *database_; }
+    // True when every write would fail: the windows then offer no editing. WhyReadOnly
+    // tells the reason (ReadOnlyCause::Requested for Access::ReadOnly).
+    bool ReadOnly() const { return database_->ReadOnly(); }
+    ReadOnlyCause WhyReadOnly() const { return readOnlyCause_; }
     TQuery SharedQuery;
 };
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStorageInfo>
 
 namespace metrivo::location {
 
@@ -81,39 +82,11 @@ DataFiles Locate(const QString &programDir) {
 }
 
 Problem InspectDatabaseFile(const QString &file) {
-    const QFileInfo info(file);
-    if (!info.exists() && !info.isSymLink())
-        return Problem::Missing;
-    if (info.isDir())
-        return Problem::Folder;
-    if (!info.isFile())
-        return Problem::Missing; // a dangling link
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return Problem::Unreadable;
-    if (f.size() == 0)
-        return Problem::Empty;
-    // Every database file is a whole number of pages, and pages are multiples of 512.
-    if (f.size() % 512 != 0)
-        return Problem::Truncated;
-    if (f.read(16) == QByteArray("SQLite format 3\0", 16))
-        return Problem::Plaintext;
-    return Problem::None;
+    return InspectDatabasePath(QFileInfo(file).filesystemFilePath());
 }
 
-Problem ClassifyOpenFailure(const QString &file, const std::string &engineMessage) {
-    if (const Problem seen = InspectDatabaseFile(file); seen != Problem::None)
-        return seen;
-    const auto says = [&](const char *text) {
-        return engineMessage.find(text) != std::string::npos;
-    };
-    if (says("file is encrypted or is not a database"))
-        return Problem::NotDecryptable;
-    if (says("no such table"))
-        return Problem::NotUnitDatabase;
-    if (says("unable to open") || says("readonly") || says("permission"))
-        return Problem::Unreadable;
-    return Problem::Damaged;
+Problem ClassifyOpenFailure(const QString &file, const std::exception &error) {
+    return ClassifyDatabaseFailure(QFileInfo(file).filesystemFilePath(), error);
 }
 
 namespace {
@@ -145,8 +118,7 @@ Diagnosis MakeUserCopy(const DataFiles &files) {
         db::OpenUnitDatabaseReadOnly(QFileInfo(part).filesystemAbsoluteFilePath());
     } catch (const std::exception &e) {
         QFile::remove(part);
-        return {
-            ClassifyOpenFailure(files.shippedDatabase, e.what()), files.shippedDatabase, false, {}};
+        return {ClassifyOpenFailure(files.shippedDatabase, e), files.shippedDatabase, false, {}};
     }
     // The copy records what it was offered from the start: a first upgrade check that fails
     // (the shipped file locked or unreadable) then cannot later bring back what the user
@@ -163,12 +135,23 @@ Diagnosis MakeUserCopy(const DataFiles &files) {
     return {};
 }
 
+// Whether the disk that takes the user's copy has less room than the copy needs.
+bool NoRoomForCopy(const DataFiles &files) {
+    QString folder = QFileInfo(files.database).path();
+    while (!QFileInfo::exists(folder) && QFileInfo(folder).path() != folder)
+        folder = QFileInfo(folder).path();
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.bytesAvailable() < QFileInfo(files.shippedDatabase).size();
+}
+
 } // namespace
 
 Diagnosis PrepareDatabase(const DataFiles &files) {
     const QFileInfo working(files.database);
     if (files.perUser && !working.exists() && !working.isSymLink()) {
         const Diagnosis copied = MakeUserCopy(files);
+        if (copied.problem == Problem::CopyFailed && NoRoomForCopy(files))
+            return {Problem::DiskFull, files.database, true, {}};
         if (copied.problem != Problem::None)
             return copied;
     }
@@ -180,50 +163,8 @@ Diagnosis PrepareDatabase(const DataFiles &files) {
 }
 
 QString ProblemText(const Diagnosis &d) {
-    const QString name = DatabaseName(d.file);
-    QString what;
-    switch (d.problem) {
-    case Problem::None:
-        return {};
-    case Problem::Missing:
-        return QString::fromUtf8(kDataMissingText);
-    case Problem::Folder:
-        what = QStringLiteral("数据文件“%1”是一个文件夹，不是数据库文件。");
-        break;
-    case Problem::Empty:
-        what = QStringLiteral("数据文件“%1”是空文件（0 字节），其中没有任何单位数据。");
-        break;
-    case Problem::Truncated:
-        what = QStringLiteral("数据文件“%1”不完整（文件被截断了），不能使用。");
-        break;
-    case Problem::Plaintext:
-        what = QStringLiteral("数据文件“%1”是一个未加密的数据库，不是本软件的单位数据库。");
-        break;
-    case Problem::NotDecryptable:
-        what = QStringLiteral("数据文件“%1”无法解密：它不是本软件的单位数据库，"
-                              "或者是用其他密码加密的。");
-        break;
-    case Problem::Damaged:
-        what = QStringLiteral("数据文件“%1”已损坏，不能读取。");
-        break;
-    case Problem::NotUnitDatabase:
-        what = QStringLiteral("数据文件“%1”中没有单位数据表，不是本软件的单位数据库。");
-        break;
-    case Problem::Unreadable:
-        what = QStringLiteral("数据文件“%1”不能打开：没有读写它的权限，或者它所在的文件夹"
-                              "不能访问。");
-        break;
-    case Problem::CopyFailed:
-        return QStringLiteral("不能建立您自己的数据文件“%1”（%2）。\n\n请检查这个文件夹是否"
-                              "可以写入、磁盘是否已满，然后重新启动本软件。")
-            .arg(name, d.detail);
-    }
-    const QString todo =
-        d.userCopy
-            ? QStringLiteral("\n\n请用备份的文件替换它；或者删除它，本软件下次启动时会从安装的"
-                             "数据库重新建立您的数据文件（您自己添加或修改的单位将会丢失）。")
-            : QStringLiteral("\n\n请用备份的文件替换它，或者重新安装本软件。");
-    return what.arg(name) + todo + QStringLiteral("\n\n这个文件没有被修改。");
+    return QString::fromStdString(ProblemMessage(d.problem, DatabaseName(d.file).toStdString(),
+                                                 d.userCopy, d.detail.toStdString()));
 }
 
 std::string UpgradeUserCopy(const DataFiles &files, db::Connection &copy, db::MergeResult *merged) {

@@ -13,6 +13,7 @@
 // first start; syscfg.ini goes to the user's configuration folder and Error.log to the
 // user's data folder. The shipped database is then only ever read.
 
+#include "DatabaseProblem.h"
 #include "ShippedMerge.h"
 
 #include <QString>
@@ -20,9 +21,6 @@
 #include <string>
 
 namespace metrivo::location {
-
-// The presence test's message, when no database can be found anywhere.
-inline constexpr const char *kDataMissingText = "数据文件丢失,系统不能被正常启动,请重新安装本软件!";
 
 enum class Layout { Portable, Installed };
 
@@ -48,21 +46,6 @@ DataFiles Locate(const QString &programDir = QString());
 QString UserDataFolder();
 QString UserConfigFolder();
 
-// What keeps a database file from being used.
-enum class Problem {
-    None,
-    Missing,         // no database anywhere: the presence test's message
-    Folder,          // a folder in the file's place
-    Empty,           // 0 bytes
-    Truncated,       // not a whole number of pages
-    Plaintext,       // an unencrypted SQLite database
-    NotDecryptable,  // encrypted otherwise, or random bytes
-    Damaged,         // pages that cannot be read
-    NotUnitDatabase, // a database without the tables LB and DW
-    Unreadable,      // no permission, or the folder cannot be reached
-    CopyFailed,      // the user's copy could not be made
-};
-
 struct Diagnosis {
     Problem problem = Problem::None;
     QString file;          // the file the problem is with
@@ -74,12 +57,13 @@ struct Diagnosis {
 // Truncated, Plaintext, Unreadable, or None when it may be opened.
 Problem InspectDatabaseFile(const QString &file);
 
-// Classifies the engine's message of a failed open of file.
-Problem ClassifyOpenFailure(const QString &file, const std::string &engineMessage);
+// Classifies a failed open of file (see ClassifyDatabaseFailure).
+Problem ClassifyOpenFailure(const QString &file, const std::exception &error);
 
 // Makes the user's copy when it is needed and missing, then inspects the database the
 // program will open. Never writes to the shipped database or to a database it finds
-// unusable. Returns the diagnosis of the first problem, or Problem::None.
+// unusable. Returns the diagnosis of the first problem, or Problem::None; a copy that
+// failed for want of room is Problem::DiskFull.
 Diagnosis PrepareDatabase(const DataFiles &files);
 
 // The Chinese message for a diagnosis: what is wrong with which file, and what to do.

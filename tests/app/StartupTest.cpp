@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +24,8 @@
 
 #include <filesystem>
 #include <functional>
+
+#include <sys/mount.h>
 
 using namespace metrivo;
 namespace fs = std::filesystem;
@@ -475,6 +478,53 @@ TEST(UnusableDatabase, TheShippedOneAtTheFirstStartLeavesNoCopyBehind) {
     EXPECT_EQ(FileBytes(tree.Shipped()), RandomBytes(8192));
     EXPECT_FALSE(QFileInfo::exists(tree.UserCopy()));
     EXPECT_FALSE(QFileInfo::exists(tree.UserCopy() + QStringLiteral(".part")));
+}
+
+// Writes a file on the disk of folder until the disk takes no more byte.
+void FillDisk(const QString &folder) {
+    QFile fill(folder + QStringLiteral("/fill"));
+    ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+    const QByteArray block(4096, 'f');
+    while (fill.write(block) == block.size() && fill.flush()) {
+    }
+    while (fill.write("f", 1) == 1 && fill.flush()) {
+    }
+}
+
+// The user's data folder on a small tmpfs filled to the last byte: the first start cannot
+// make the user's copy and says the disk is full; with room for the copy alone, the start
+// goes on, since opening it writes nothing.
+TEST(InstalledLayout, AFullDiskAtTheFirstStartIsToldAsSuch) {
+    InstalledTree tree;
+    ASSERT_TRUE(app::WriteLoadDate(tree.UserSettings(), QDate::currentDate()));
+    const QString data = tree.Root() + QStringLiteral("/home/data");
+    ASSERT_TRUE(QDir().mkpath(data));
+    if (mount("tmpfs", data.toLocal8Bit().constData(), "tmpfs", 0, "size=1m") != 0)
+        GTEST_SKIP() << "mounting a tmpfs is not permitted here";
+    const auto unmount = qScopeGuard([&] { umount2(data.toLocal8Bit().constData(), MNT_DETACH); });
+    const QByteArray shipped = FileBytes(tree.Shipped());
+    FillDisk(data);
+
+    ProcessRun run = tree.Start();
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 1);
+    const QString text = location::ProblemText({Problem::DiskFull, tree.UserCopy(), true, {}});
+    EXPECT_TRUE(text.contains(QStringLiteral("磁盘已满")));
+    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
+                                      QStringLiteral("EXIT\t1")}));
+    EXPECT_EQ(FileBytes(tree.Shipped()), shipped);
+    EXPECT_FALSE(QFileInfo::exists(tree.UserCopy()));
+    EXPECT_FALSE(QFileInfo::exists(tree.UserCopy() + QStringLiteral(".part")));
+
+    ASSERT_TRUE(QFile::remove(data + QStringLiteral("/fill")));
+    ASSERT_EQ(tree.Start().exitCode, 0);
+    FillDisk(data);
+    const QByteArray copy = FileBytes(tree.UserCopy());
+    run = tree.Start();
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("MAIN"), QStringLiteral("EXIT\t0")}));
+    EXPECT_EQ(FileBytes(tree.UserCopy()), copy);
 }
 
 } // namespace
