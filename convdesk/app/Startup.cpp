@@ -30,6 +30,13 @@ void ShowDataMissingBox(const QString &caption, const QString &text) {
     box.exec();
 }
 
+// What a shipped update brought in under another name or could not bring in at all.
+void ShowMergeNotice(QWidget *parent, const QString &text) {
+    QMessageBox box(QMessageBox::Information, QString::fromUtf8(kApplicationTitle), text,
+                    QMessageBox::Ok, parent);
+    box.exec();
+}
+
 // The engine's own message goes to Error.log; the user reads what it means.
 void LogEngineError(const std::exception &e) {
     if (ExceptionHandler)
@@ -108,14 +115,19 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
         }
         // A newer shipped catalogue joins the user's copy; a failure leaves the copy as it
         // was and the program running on it. A copy that may not be written is left alone.
+        db::MergeResult merged;
         if (const std::string failed =
-                db::DMMain->ReadOnly() ? std::string()
-                                       : location::UpgradeUserCopy(files, db::DMMain->Database());
+                db::DMMain->ReadOnly()
+                    ? std::string()
+                    : location::UpgradeUserCopy(files, db::DMMain->Database(), &merged);
             !failed.empty())
             LogEngineError(EDBEngineError(failed));
         // The main window may delete itself on close; the guard sees that.
         QPointer<TFrmMain> mainWindow = new TFrmMain;
         mainWindow->show();
+        // Told once: the start that merges is the only one that finds them.
+        if (!merged.summary.empty())
+            ShowMergeNotice(mainWindow, QString::fromStdString(merged.summary));
         const int exitCode = app.exec();
         delete mainWindow.data();
         return exitCode;

@@ -573,4 +573,31 @@ TEST(InstalledLayout, AStartAfterAnUpgradeAddsTheNewUnitsAndKeepsTheUsers) {
     EXPECT_EQ(test::DumpUnitDatabase(tree.UserCopy().toStdString()), after);
 }
 
+// A shipped unit whose name the user took arrives under a clear name, and the start that
+// brings it says so once, over the main window; the next start says nothing.
+TEST(InstalledLayout, AStartAfterAnUpgradeTellsOnceWhatArrivedUnderAnotherName) {
+    InstalledTree tree;
+    ASSERT_TRUE(app::WriteLoadDate(tree.UserSettings(), QDate::currentDate()));
+    ASSERT_EQ(tree.Start().exitCode, 0);
+    {
+        db::TDMMain dm(QFileInfo(tree.UserCopy()).filesystemAbsolutePath());
+        db::InsertUnit(dm, "新单位", db::ReadCategoryTable(dm).at(0).Id, 7, false, std::nullopt);
+    }
+    ShipNewerRelease(tree.Shipped());
+
+    const ProcessRun upgraded = tree.Start();
+    ASSERT_EQ(upgraded.exitCode, 0);
+    const QStringList notices = upgraded.lines.filter(QStringLiteral("MODAL\t"));
+    ASSERT_EQ(notices.size(), 1) << upgraded.lines.join('|').toStdString();
+    EXPECT_TRUE(notices.front().contains(QStringLiteral("新单位（新）")))
+        << notices.front().toStdString();
+    EXPECT_EQ(CountUnitsNamed(tree.UserCopy(), "新单位（新）"), 1);
+    EXPECT_EQ(CountUnitsNamed(tree.UserCopy(), "新单位"), 1);
+
+    const ProcessRun again = tree.Start();
+    ASSERT_EQ(again.exitCode, 0);
+    EXPECT_TRUE(again.lines.filter(QStringLiteral("MODAL\t")).isEmpty())
+        << again.lines.join('|').toStdString();
+}
+
 } // namespace
