@@ -304,13 +304,26 @@ std::string GeneralNumberText(double value) {
 
     char digits[kShownDigits];
     const int exponent = ShownDigits(value, digits);
+    std::uint64_t n = 0;
+    for (const char c : digits)
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    return RoundedNumberText(value < 0, n, exponent);
+}
+
+std::string RoundedNumberText(bool negative, std::uint64_t digits15, int exponent) {
+    if (digits15 == 0)
+        return "0";
+    assert(digits15 >= 100'000'000'000'000 && digits15 < 1'000'000'000'000'000);
+    char digits[kShownDigits];
+    for (int k = kShownDigits - 1; k >= 0; --k, digits15 /= 10)
+        digits[k] = static_cast<char>('0' + digits15 % 10);
     int n = kShownDigits;
     while (n > 1 && digits[n - 1] == '0')
         --n;
 
     std::string out;
     out.reserve(24);
-    if (value < 0)
+    if (negative)
         out += '-';
     if (exponent >= -4 && exponent < kShownDigits) {
         if (exponent >= 0) {
@@ -318,18 +331,18 @@ std::string GeneralNumberText(double value) {
                 out += k < n ? digits[k] : '0';
             if (n > exponent + 1) {
                 out += '.';
-                out.append(digits + exponent + 1, n - exponent - 1);
+                out.append(digits + exponent + 1, static_cast<std::size_t>(n - exponent - 1));
             }
         } else {
             out += "0.";
-            out.append(-exponent - 1, '0');
-            out.append(digits, n);
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out.append(digits, static_cast<std::size_t>(n));
         }
     } else {
         out += digits[0];
         if (n > 1) {
             out += '.';
-            out.append(digits + 1, n - 1);
+            out.append(digits + 1, static_cast<std::size_t>(n - 1));
         }
         out += 'E';
         out += std::to_string(exponent);
