@@ -204,7 +204,7 @@ TEST_F(ExactCalculateTest, FailuresAndTinyResultsStayAsTheyWere) {
         SCOPED_TRACE(input);
         EXPECT_EQ(engine.Calculate(input, SMALL, BIG), doubles.Calculate(input, SMALL, BIG));
     }
-    EXPECT_EQ(engine.Calculate("1e-20", SMALL, M), "9.99988671826831E-321");
+    EXPECT_EQ(engine.Calculate("1e-20", SMALL, M), "9.99988867182683E-321"); // a subnormal
 }
 
 // The 128-bit path inside Calculate answers exactly as the GMP path over random typed

@@ -63,6 +63,7 @@ TEST(TempConvert, ExtendedIntermediateAndOverflow) {
 // result rounded once.
 TEST(ConvertTypedTemperature, ExactTexts) {
     using D = TempDirection;
+    const std::string justAbove32 = "32." + std::string(320, '0') + "9";
     const struct {
         const char *name;
         D direction;
@@ -87,7 +88,7 @@ TEST(ConvertTypedTemperature, ExactTexts) {
         {"tiny difference shown", D::FahrenheitToCelsius, "32.000000000000000000000000000000000009",
          "5E-36"},
         {"too small for a double: as before", D::FahrenheitToCelsius,
-         ("32." + std::string(320, '0') + "9").c_str(), "0"},
+         justAbove32.c_str(), "0"},
     };
     for (const auto &row : rows)
         EXPECT_EQ(ConvertTypedTemperature(row.typed, row.direction), row.shown) << row.name;
