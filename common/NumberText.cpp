@@ -294,29 +294,10 @@ int ShownDigits(double value, char (&digits)[kShownDigits]) {
 
 } // namespace
 
-std::string GeneralNumberText(double value) {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value < 0 ? "-INF" : "INF";
-    if (value == 0)
-        return "0";
+namespace {
 
-    char digits[kShownDigits];
-    const int exponent = ShownDigits(value, digits);
-    std::uint64_t n = 0;
-    for (const char c : digits)
-        n = n * 10 + static_cast<std::uint64_t>(c - '0');
-    return RoundedNumberText(value < 0, n, exponent);
-}
-
-std::string RoundedNumberText(bool negative, std::uint64_t digits15, int exponent) {
-    if (digits15 == 0)
-        return "0";
-    assert(digits15 >= 100'000'000'000'000 && digits15 < 1'000'000'000'000'000);
-    char digits[kShownDigits];
-    for (int k = kShownDigits - 1; k >= 0; --k, digits15 /= 10)
-        digits[k] = static_cast<char>('0' + digits15 % 10);
+// The text of 15 rounded digits (the first non-zero) with the decimal exponent of the first.
+std::string DigitsText(bool negative, const char (&digits)[kShownDigits], int exponent) {
     int n = kShownDigits;
     while (n > 1 && digits[n - 1] == '0')
         --n;
@@ -348,6 +329,31 @@ std::string RoundedNumberText(bool negative, std::uint64_t digits15, int exponen
         out += std::to_string(exponent);
     }
     return out;
+}
+
+} // namespace
+
+std::string GeneralNumberText(double value) {
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value < 0 ? "-INF" : "INF";
+    if (value == 0)
+        return "0";
+
+    char digits[kShownDigits];
+    const int exponent = ShownDigits(value, digits);
+    return DigitsText(value < 0, digits, exponent);
+}
+
+std::string RoundedNumberText(bool negative, std::uint64_t digits15, int exponent) {
+    if (digits15 == 0)
+        return "0";
+    assert(digits15 >= 100'000'000'000'000 && digits15 < 1'000'000'000'000'000);
+    char digits[kShownDigits];
+    for (int k = kShownDigits - 1; k >= 0; --k, digits15 /= 10)
+        digits[k] = static_cast<char>('0' + digits15 % 10);
+    return DigitsText(negative, digits, exponent);
 }
 
 std::string_view TrimControl(std::string_view text) {

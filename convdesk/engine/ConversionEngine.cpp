@@ -20,8 +20,9 @@ int BitLength(unsigned __int128 x) {
 }
 
 // The common case without GMP: a typed value of at most 19 significant digits and factors
-// whose numerators and denominators fit 64 bits, with π on both sides alike. The pair's
-// ratio is reduced first, so its terms fit 128 bits. Nothing when anything does not fit.
+// whose numerators and denominators fit 64 bits, with π on both sides alike. The ratio of
+// the pair is tried as it comes (two products, the usual terms are short), then in lowest
+// terms. Nothing when it does not fit 128 bits.
 std::optional<exact::Rounded> FastExact(std::string_view text, const ExactFactor &from,
                                         const ExactFactor &to) {
     using U128 = unsigned __int128;
@@ -30,15 +31,22 @@ std::optional<exact::Rounded> FastExact(std::string_view text, const ExactFactor
     const auto value = exact::ReadSmallDecimal(text);
     if (!value)
         return std::nullopt;
-    const std::uint64_t pf = from.SmallNumerator(), qf = from.SmallDenominator();
-    const std::uint64_t pt = to.SmallNumerator(), qt = to.SmallDenominator();
+    std::uint64_t pf = from.SmallNumerator(), qf = from.SmallDenominator();
+    std::uint64_t pt = to.SmallNumerator(), qt = to.SmallDenominator();
+    const auto attempt = [&]() -> std::optional<exact::Rounded> {
+        const U128 num = U128(pf) * qt;
+        if (value->Digits != 0 && BitLength(value->Digits) + BitLength(num) > 128)
+            return std::nullopt;
+        return exact::RoundQuotient128(value->Negative, U128(value->Digits) * num,
+                                       U128(qf) * pt, value->Exponent);
+    };
+    if (auto rounded = attempt())
+        return rounded;
     const std::uint64_t g1 = std::gcd(pf, pt), g2 = std::gcd(qf, qt);
-    const U128 num = U128(pf / g1) * (qt / g2);
-    const U128 den = U128(qf / g2) * (pt / g1);
-    if (value->Digits != 0 && BitLength(value->Digits) + BitLength(num) > 128)
+    if (g1 == 1 && g2 == 1)
         return std::nullopt;
-    return exact::RoundQuotient128(value->Negative, U128(value->Digits) * num, den,
-                                   value->Exponent);
+    pf /= g1, pt /= g1, qf /= g2, qt /= g2;
+    return attempt();
 }
 
 } // namespace
