@@ -41,8 +41,8 @@ struct ShippedPairs {
     explicit ShippedPairs(bool exact) {
         db::TDMMain dm(std::filesystem::path(METRIVO_STAGE_DIR) / "data",
                        db::TDMMain::Access::ReadOnly);
-        static const char *const kTexts[] = {"1", "3", "0.1", "12345.678", "-2.5e-3",
-                                             "123456789.123456789", "2.5", "1e3"};
+        static const char *const kTexts[] = {
+            "1", "3", "0.1", "12345.678", "-2.5e-3", "123456789.123456789", "2.5", "1e3"};
         std::size_t t = 0;
         for (const auto &category : db::ReadCategoryTable(dm)) {
             auto engine = std::make_unique<ConversionEngine>();

@@ -215,7 +215,8 @@ exact::Rounded RoundWithPi(bool negative, const mpz_class &x, const mpz_class &y
 
 // --- ExactFactor --------------------------------------------------------------------
 
-ExactFactor::ExactFactor(mpq_class ratio, int piPower) : ratio_(std::move(ratio)), piPower_(piPower) {
+ExactFactor::ExactFactor(mpq_class ratio, int piPower)
+    : ratio_(std::move(ratio)), piPower_(piPower) {
     ratio_.canonicalize();
     assert(ratio_ > 0);
     Cache();

@@ -26,8 +26,8 @@ bool HasExactFactorTable(Connection &connection) {
 
 void WriteExactFactor(TDMMain &dm, int unitId, const ExactFactor &factor) {
     TQuery &q = dm.SharedQuery;
-    q.SetSql("insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" +
-             std::to_string(unitId) + ", 0, ?, NULL)");
+    q.SetSql("insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" + std::to_string(unitId) +
+             ", 0, ?, NULL)");
     q.Bind(factor.Text());
     q.ExecSQL();
 }

@@ -37,8 +37,8 @@ std::optional<exact::Rounded> FastExact(std::string_view text, const ExactFactor
         const U128 num = U128(pf) * qt;
         if (value->Digits != 0 && BitLength(value->Digits) + BitLength(num) > 128)
             return std::nullopt;
-        return exact::RoundQuotient128(value->Negative, U128(value->Digits) * num,
-                                       U128(qf) * pt, value->Exponent);
+        return exact::RoundQuotient128(value->Negative, U128(value->Digits) * num, U128(qf) * pt,
+                                       value->Exponent);
     };
     if (auto rounded = attempt())
         return rounded;
@@ -86,7 +86,7 @@ std::string ConversionEngine::Calculate(std::string_view inputText, int fromInde
 }
 
 std::optional<std::string> ConversionEngine::ExactResult(std::string_view text, int fromIndex,
-                                                        int toIndex) const {
+                                                         int toIndex) const {
     const auto &from = Units[static_cast<std::size_t>(fromIndex)].Exact;
     const auto &to = Units[static_cast<std::size_t>(toIndex)].Exact;
     if (!from || !to)

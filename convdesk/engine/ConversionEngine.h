@@ -42,8 +42,7 @@ private:
     long double Factor(int index) const;
     // The exact result text, valid indexes given; nothing when a unit has no exact factor
     // or the result is too small for a normal double. Throws EOverflow as Calculate.
-    std::optional<std::string> ExactResult(std::string_view text, int fromIndex,
-                                           int toIndex) const;
+    std::optional<std::string> ExactResult(std::string_view text, int fromIndex, int toIndex) const;
 };
 
 inline constexpr const char *kInvalidInputText = "含有非法字符!";

@@ -221,8 +221,8 @@ TEST(ExactSweep, EveryShippedPairGivesTheExactValueRoundedOnce) {
     const auto reference = ReferenceFactors();
     test::TempDataDir dir;
     db::TDMMain dm(dir.DataDir());
-    const char *const values[] = {"1",       "3",       "0.1", "12345.678", "-2.5e-3",
-                                  "123456789.123456789", "1e20", "-7"};
+    const char *const values[] = {"1",    "3", "0.1", "12345.678", "-2.5e-3", "123456789.123456789",
+                                  "1e20", "-7"};
     int ties = 0;
     for (const auto &category : db::ReadCategoryTable(dm)) {
         SCOPED_TRACE(category.Name);
@@ -234,13 +234,13 @@ TEST(ExactSweep, EveryShippedPairGivesTheExactValueRoundedOnce) {
             ASSERT_TRUE(from.Exact.has_value()) << from.Name << " has no exact factor";
             for (const auto &to : engine.Units)
                 for (const char *typed : values) {
-                    const Value exact = Value{ReadDecimalText(typed), 0} *
-                                        factors.at(from.Name) / factors.at(to.Name);
-                    const std::string shown = engine.Calculate(
-                        typed, Position(engine, from.Name), Position(engine, to.Name));
+                    const Value exact = Value{ReadDecimalText(typed), 0} * factors.at(from.Name) /
+                                        factors.at(to.Name);
+                    const std::string shown = engine.Calculate(typed, Position(engine, from.Name),
+                                                               Position(engine, to.Name));
                     const Checked c = CheckText(shown, exact);
-                    ASSERT_TRUE(c.ok) << typed << " " << from.Name << " -> " << to.Name
-                                      << " shows " << shown << ": " << c.why;
+                    ASSERT_TRUE(c.ok) << typed << " " << from.Name << " -> " << to.Name << " shows "
+                                      << shown << ": " << c.why;
                     ties += c.tie ? 1 : 0;
                 }
         }
@@ -288,7 +288,8 @@ TEST(ExactSweep, WithoutExactFactorsTheDoublesConvertAsBefore) {
     ConversionEngine doubles = exact;
     for (auto &unit : doubles.Units)
         unit.Exact.reset();
-    const int km = Position(exact, "千米"), nmi = Position(exact, "海里"), m = Position(exact, "米");
+    const int km = Position(exact, "千米"), nmi = Position(exact, "海里"),
+              m = Position(exact, "米");
 
     dm.Database().Execute("update DW set JBBZ = 1001 where DWMC = '千米'");
     ConversionEngine edited;

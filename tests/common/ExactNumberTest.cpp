@@ -159,8 +159,7 @@ TEST(RoundScaled, RoundsOnceTiesAwayFromZero) {
         const char *shown;
     } rows[] = {
         {"a tie rounds up", false, Z("1000000000000005"), 1, -15, 0, "1.00000000000001"},
-        {"a negative tie rounds down", true, Z("1000000000000005"), 1, -15, 0,
-         "-1.00000000000001"},
+        {"a negative tie rounds down", true, Z("1000000000000005"), 1, -15, 0, "-1.00000000000001"},
         {"just below a tie rounds down", false, Z("10000000000000049999"), 1, -19, 0, "1"},
         {"a tie from a quotient", false, Z("35077852061887500"), Z("20000000000000"), 0, 0,
          "1753.89260309438"},
@@ -209,9 +208,9 @@ TEST(RoundQuotient128, AgreesWithTheGmpPath) {
         z <<= 64;
         return mpz_class(z + static_cast<unsigned long>(v));
     };
-    constexpr std::uint64_t kPow10[] = {1,          10,          100,          1000,
-                                        10000,      100000,      1000000,      10000000,
-                                        100000000,  1000000000,  10000000000,  100000000000};
+    constexpr std::uint64_t kPow10[] = {1,         10,         100,         1000,
+                                        10000,     100000,     1000000,     10000000,
+                                        100000000, 1000000000, 10000000000, 100000000000};
     int answered = 0, ties = 0;
     for (int i = 0; i < 200000; ++i) {
         U128 x, y;

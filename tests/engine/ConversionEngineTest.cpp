@@ -241,9 +241,8 @@ TEST(ExactCalculate, FastPathEqualsTheGmpPath) {
             text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
         const int from = static_cast<int>(random() % static_cast<unsigned>(n));
         const int to = static_cast<int>(random() % static_cast<unsigned>(n));
-        const exact::Rounded slow = exact::Convert(*exact::ReadDecimal(text),
-                                                   *engine.Units[from].Exact,
-                                                   *engine.Units[to].Exact);
+        const exact::Rounded slow = exact::Convert(
+            *exact::ReadDecimal(text), *engine.Units[from].Exact, *engine.Units[to].Exact);
         if (slow.Range != exact::Rounded::Kind::Normal)
             continue;
         ASSERT_EQ(engine.Calculate(text, from, to), slow.Text())

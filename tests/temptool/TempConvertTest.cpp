@@ -87,8 +87,7 @@ TEST(ConvertTypedTemperature, ExactTexts) {
         {"near the top of the range", D::CelsiusToFahrenheit, "9.9e307", "1.782E308"},
         {"tiny difference shown", D::FahrenheitToCelsius, "32.000000000000000000000000000000000009",
          "5E-36"},
-        {"too small for a double: as before", D::FahrenheitToCelsius,
-         justAbove32.c_str(), "0"},
+        {"too small for a double: as before", D::FahrenheitToCelsius, justAbove32.c_str(), "0"},
     };
     for (const auto &row : rows)
         EXPECT_EQ(ConvertTypedTemperature(row.typed, row.direction), row.shown) << row.name;
@@ -121,7 +120,8 @@ namespace {
 // at most 15 digits, on the grid of v's 15th digit, and the nearest such number.
 bool IsRoundedOnce(const std::string &shown, const mpq_class &v) {
     std::string mantissa = shown.substr(0, shown.find('E'));
-    long exponent = shown.find('E') == std::string::npos ? 0 : std::stol(shown.substr(shown.find('E') + 1));
+    long exponent =
+        shown.find('E') == std::string::npos ? 0 : std::stol(shown.substr(shown.find('E') + 1));
     if (const auto point = mantissa.find('.'); point != std::string::npos) {
         exponent -= static_cast<long>(mantissa.size() - point - 1);
         mantissa.erase(point, 1);
@@ -170,9 +170,9 @@ TEST(ConvertTypedTemperature, EqualsTheExactValueRoundedOnce) {
         const bool toFahrenheit = i % 2 == 0;
         const mpq_class exactResult = toFahrenheit ? mpq_class(typedValue * 9 / 5 + 32)
                                                    : mpq_class((typedValue - 32) * 5 / 9);
-        const std::string shown = ConvertTypedTemperature(
-            typed, toFahrenheit ? TempDirection::CelsiusToFahrenheit
-                                : TempDirection::FahrenheitToCelsius);
+        const std::string shown =
+            ConvertTypedTemperature(typed, toFahrenheit ? TempDirection::CelsiusToFahrenheit
+                                                        : TempDirection::FahrenheitToCelsius);
         ASSERT_TRUE(IsRoundedOnce(shown, exactResult))
             << typed << (toFahrenheit ? " C -> F " : " F -> C ") << shown;
     }
