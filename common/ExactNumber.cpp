@@ -266,6 +266,30 @@ std::optional<ExactFactor> ExactFactor::Parse(std::string_view text) {
     return ExactFactor(mpq_class(*num, *den), piPower);
 }
 
+std::optional<ExactFactor> ExactFactor::FromRatioText(std::string_view text) {
+    const auto side = [](std::string_view part) -> std::optional<mpq_class> {
+        const auto d = exact::ReadDecimal(part);
+        if (!d || d->Negative || d->Digits == 0)
+            return std::nullopt;
+        const long size = SizeInBase10(d->Digits) + d->Exponent;
+        if (size > kClassifyBeyond || size < -kClassifyBeyond)
+            return std::nullopt;
+        mpq_class q(d->Digits);
+        if (d->Exponent >= 0)
+            q *= Pow10(d->Exponent);
+        else
+            q /= Pow10(-d->Exponent);
+        return q;
+    };
+    const auto slash = text.find('/');
+    const auto num = side(text.substr(0, slash));
+    const auto den = slash == std::string_view::npos ? std::optional<mpq_class>(1)
+                                                     : side(text.substr(slash + 1));
+    if (!num || !den)
+        return std::nullopt;
+    return ExactFactor(*num / *den, 0);
+}
+
 std::string ExactFactor::Text() const {
     std::string text = ratio_.get_num().get_str();
     if (ratio_.get_den() != 1)

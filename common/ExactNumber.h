@@ -35,6 +35,11 @@ public:
     // text's length.
     static std::optional<ExactFactor> Parse(std::string_view text);
 
+    // The ratio a user types for a unit: a decimal in the valid-number syntax, or two of
+    // them around one "/" ("1/3", "0.5", "1e3/7"). Nothing for another text, for a value
+    // that is not positive, or one beyond 10^±400 (no double holds it).
+    static std::optional<ExactFactor> FromRatioText(std::string_view text);
+
     std::string Text() const;
     const mpq_class &Ratio() const { return ratio_; }
     int PiPower() const { return piPower_; }

@@ -101,6 +101,39 @@ TEST(ExactFactor, MultipliesAndDividesExactly) {
     EXPECT_EQ((*ExactFactor::Parse("1/180*π^1") / *ExactFactor::Parse("1*π^1")).Text(), "1/180");
 }
 
+// A user's unit: the typed ratio exactly, times the reference unit's exact factor.
+TEST(ExactFactor, FromTheRatioAUserTypes) {
+    const struct {
+        const char *name, *typed, *factor; // factor nullptr: none
+    } rows[] = {
+        {"fraction", "1/3", "1/3"},
+        {"decimal", "0.45359237", "45359237/100000000"},
+        {"exponent", "1e3", "1000"},
+        {"decimals on both sides", "1.5/0.25", "6"},
+        {"plus sign", "+2", "2"},
+        {"zero", "0", nullptr},
+        {"negative", "-1", nullptr},
+        {"zero divisor", "1/0", nullptr},
+        {"two slashes", "1/2/3", nullptr},
+        {"empty", "", nullptr},
+        {"beyond every double", "1e999999999", nullptr},
+        {"letters", "1/3a", nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto factor = ExactFactor::FromRatioText(row.typed);
+        ASSERT_EQ(factor.has_value(), row.factor != nullptr);
+        if (factor) {
+            EXPECT_EQ(factor->Text(), row.factor);
+        }
+    }
+    // 1/3 市尺 (itself 1/3 米) is exactly 1/9 米.
+    const auto unit = *ExactFactor::FromRatioText("1/3") * *ExactFactor::Parse("1/3");
+    EXPECT_EQ(unit.Text(), "1/9");
+    EXPECT_EQ(exact::Convert(*exact::ReadDecimal("1"), unit, ExactFactor()).Text(),
+              "0.111111111111111");
+}
+
 TEST(ReadDecimal, ReadsTheValidNumberSyntaxExactly) {
     const struct {
         const char *name, *text;
