@@ -95,6 +95,26 @@ void BM_LoadUnits50(benchmark::State &state) {
 }
 BENCHMARK(BM_LoadUnits50);
 
+// A shipped category loaded with its exact factors, and from a copy without table DWJQ (an
+// older database): what the exact factors add to a category change and to a command-line call.
+void BM_LoadShippedLength(benchmark::State &state) {
+    TempFolder folder;
+    std::filesystem::copy_file(
+        db::TDMMain::DatabaseFile(std::filesystem::path(METRIVO_STAGE_DIR) / "data"),
+        db::TDMMain::DatabaseFile(folder.path));
+    db::TDMMain dm(folder.path);
+    if (state.range(0) == 0)
+        dm.Database().Execute("DROP TABLE DWJQ");
+    const int length = db::ReadCategoryTable(dm).at(0).Id;
+    ConversionEngine engine;
+    for (auto _ : state) {
+        engine.SetUnits(db::SelectUnits(dm, length));
+        benchmark::DoNotOptimize(engine.Units.data());
+    }
+    state.SetLabel(state.range(0) ? "exact factors" : "no table DWJQ");
+}
+BENCHMARK(BM_LoadShippedLength)->Arg(1)->Arg(0);
+
 } // namespace
 
 BENCHMARK_MAIN();
