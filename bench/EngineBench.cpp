@@ -1,5 +1,6 @@
 // Speed of what runs on every keystroke (Calculate: target under 1 us) and on every
-// category change (LoadUnits of a 50-unit category).
+// category change (LoadUnits of a 50-unit category). Calculate over the shipped pairs runs
+// twice side by side: with the exact factors the database holds, and with the doubles alone.
 #include "BenchFolder.h"
 #include "ConversionEngine.h"
 #include "NumberText.h"
@@ -7,7 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <random>
 
 using namespace metrivo;
@@ -23,6 +26,51 @@ void BM_Calculate(benchmark::State &state) {
         benchmark::DoNotOptimize(engine.Calculate("2.5", 1, 3));
 }
 BENCHMARK(BM_Calculate);
+
+// Every ordered pair of units of every shipped category, each with a typed value of its own
+// (whole, short and long decimals, exponents, negatives), in a fixed random order.
+struct ShippedPairs {
+    std::vector<std::unique_ptr<ConversionEngine>> engines;
+    struct Call {
+        const ConversionEngine *engine;
+        int from, to;
+        const char *text;
+    };
+    std::vector<Call> calls;
+
+    explicit ShippedPairs(bool exact) {
+        db::TDMMain dm(std::filesystem::path(METRIVO_STAGE_DIR) / "data",
+                       db::TDMMain::Access::ReadOnly);
+        static const char *const kTexts[] = {
+            "1", "3", "0.1", "12345.678", "-2.5e-3", "123456789.123456789", "2.5", "1e3"};
+        std::size_t t = 0;
+        for (const auto &category : db::ReadCategoryTable(dm)) {
+            auto engine = std::make_unique<ConversionEngine>();
+            engine->SetUnits(db::SelectUnits(dm, category.Id));
+            if (!exact)
+                for (auto &unit : engine->Units)
+                    unit.Exact.reset();
+            const int n = static_cast<int>(engine->Units.size());
+            for (int from = 0; from < n; ++from)
+                for (int to = 0; to < n; ++to)
+                    calls.push_back({engine.get(), from, to, kTexts[t++ % std::size(kTexts)]});
+            engines.push_back(std::move(engine));
+        }
+        std::shuffle(calls.begin(), calls.end(), std::mt19937(20261214));
+    }
+};
+
+void BM_CalculateShipped(benchmark::State &state) {
+    static const ShippedPairs exact(true), doubles(false);
+    const auto &calls = state.range(0) ? exact.calls : doubles.calls;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto &call = calls[i++ % calls.size()];
+        benchmark::DoNotOptimize(call.engine->Calculate(call.text, call.from, call.to));
+    }
+    state.SetLabel(state.range(0) ? "exact factors" : "doubles only");
+}
+BENCHMARK(BM_CalculateShipped)->Arg(1)->Arg(0);
 
 void BM_GeneralNumberText(benchmark::State &state) {
     const double values[] = {250000, 0.333333333333333, 5e-7, 98.6, 1.23456789012345e20};
@@ -46,6 +94,26 @@ void BM_LoadUnits50(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_LoadUnits50);
+
+// A shipped category loaded with its exact factors, and from a copy without table DWJQ (an
+// older database): what the exact factors add to a category change and to a command-line call.
+void BM_LoadShippedLength(benchmark::State &state) {
+    TempFolder folder;
+    std::filesystem::copy_file(
+        db::TDMMain::DatabaseFile(std::filesystem::path(METRIVO_STAGE_DIR) / "data"),
+        db::TDMMain::DatabaseFile(folder.path));
+    db::TDMMain dm(folder.path);
+    if (state.range(0) == 0)
+        dm.Database().Execute("DROP TABLE DWJQ");
+    const int length = db::ReadCategoryTable(dm).at(0).Id;
+    ConversionEngine engine;
+    for (auto _ : state) {
+        engine.SetUnits(db::SelectUnits(dm, length));
+        benchmark::DoNotOptimize(engine.Units.data());
+    }
+    state.SetLabel(state.range(0) ? "exact factors" : "no table DWJQ");
+}
+BENCHMARK(BM_LoadShippedLength)->Arg(1)->Arg(0);
 
 } // namespace
 

@@ -294,6 +294,45 @@ int ShownDigits(double value, char (&digits)[kShownDigits]) {
 
 } // namespace
 
+namespace {
+
+// The text of 15 rounded digits (the first non-zero) with the decimal exponent of the first.
+std::string DigitsText(bool negative, const char (&digits)[kShownDigits], int exponent) {
+    int n = kShownDigits;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+
+    std::string out;
+    out.reserve(24);
+    if (negative)
+        out += '-';
+    if (exponent >= -4 && exponent < kShownDigits) {
+        if (exponent >= 0) {
+            for (int k = 0; k <= exponent; ++k)
+                out += k < n ? digits[k] : '0';
+            if (n > exponent + 1) {
+                out += '.';
+                out.append(digits + exponent + 1, static_cast<std::size_t>(n - exponent - 1));
+            }
+        } else {
+            out += "0.";
+            out.append(static_cast<std::size_t>(-exponent - 1), '0');
+            out.append(digits, static_cast<std::size_t>(n));
+        }
+    } else {
+        out += digits[0];
+        if (n > 1) {
+            out += '.';
+            out.append(digits + 1, static_cast<std::size_t>(n - 1));
+        }
+        out += 'E';
+        out += std::to_string(exponent);
+    }
+    return out;
+}
+
+} // namespace
+
 std::string GeneralNumberText(double value) {
     if (std::isnan(value))
         return "NAN";
@@ -304,37 +343,17 @@ std::string GeneralNumberText(double value) {
 
     char digits[kShownDigits];
     const int exponent = ShownDigits(value, digits);
-    int n = kShownDigits;
-    while (n > 1 && digits[n - 1] == '0')
-        --n;
+    return DigitsText(value < 0, digits, exponent);
+}
 
-    std::string out;
-    out.reserve(24);
-    if (value < 0)
-        out += '-';
-    if (exponent >= -4 && exponent < kShownDigits) {
-        if (exponent >= 0) {
-            for (int k = 0; k <= exponent; ++k)
-                out += k < n ? digits[k] : '0';
-            if (n > exponent + 1) {
-                out += '.';
-                out.append(digits + exponent + 1, n - exponent - 1);
-            }
-        } else {
-            out += "0.";
-            out.append(-exponent - 1, '0');
-            out.append(digits, n);
-        }
-    } else {
-        out += digits[0];
-        if (n > 1) {
-            out += '.';
-            out.append(digits + 1, n - 1);
-        }
-        out += 'E';
-        out += std::to_string(exponent);
-    }
-    return out;
+std::string RoundedNumberText(bool negative, std::uint64_t digits15, int exponent) {
+    if (digits15 == 0)
+        return "0";
+    assert(digits15 >= 100'000'000'000'000 && digits15 < 1'000'000'000'000'000);
+    char digits[kShownDigits];
+    for (int k = kShownDigits - 1; k >= 0; --k, digits15 /= 10)
+        digits[k] = static_cast<char>('0' + digits15 % 10);
+    return DigitsText(negative, digits, exponent);
 }
 
 std::string_view TrimControl(std::string_view text) {

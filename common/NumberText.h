@@ -2,6 +2,7 @@
 // Number <-> text as the three programs show and read numbers. Locale-independent:
 // "." is always the decimal point, whatever LC_NUMERIC says.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ namespace metrivo {
 // ("1E-5", "2.5E20", "-1.5E15"). NaN and infinities give "NAN", "INF", "-INF"; callers
 // that must not show them check first.
 std::string GeneralNumberText(double value);
+
+// The general number text of a value already rounded to 15 significant digits: digits15 in
+// [1E14, 1E15) holds them, exponent is the decimal exponent of the first (1.5 is 150...0, 0).
+// digits15 = 0 gives "0". For exact results that never were a double.
+std::string RoundedNumberText(bool negative, std::uint64_t digits15, int exponent);
 
 // Removes leading and trailing characters of code 32 or below.
 std::string_view TrimControl(std::string_view text);

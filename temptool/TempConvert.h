@@ -1,27 +1,35 @@
 #pragma once
-// Celsius <-> Fahrenheit, Qt-free. Each formula runs left to right in 80-bit extended
-// precision with the constants 9, 5 and 32, so that an intermediate product beyond the
-// double range does not overflow when the result fits.
+// Celsius <-> Fahrenheit, Qt-free. A typed temperature converts exactly: the decimal as
+// typed, F = C × 9/5 + 32 and C = (F - 32) × 5/9 in rational arithmetic, rounded once to
+// the general number text, so -17.8 °C gives -0.04 °F and 98.6 °F gives 37 °C. The double
+// functions keep the original formulas for a value that already is a double.
+
+#include "ExactNumber.h"
 
 #include <string>
 #include <string_view>
 
 namespace metrivo {
 
-// c * 9 / 5 + 32. Throws EOverflow when the result is beyond the double range; NaN and
-// infinities pass through.
+// c * 9 / 5 + 32 in 80-bit extended precision, then a double. Throws EOverflow when the
+// result is beyond the double range; NaN and infinities pass through.
 double ToFahrenheit(double celsius);
 
-// (f - 32) * 5 / 9. Never overflows for a finite argument; NaN and infinities pass through.
+// (f - 32) * 5 / 9 likewise. Never overflows for a finite argument.
 double ToCelsius(double fahrenheit);
 
 enum class TempDirection { CelsiusToFahrenheit, FahrenheitToCelsius };
 
-// The tool's conversion of a typed temperature: the text read as a double (full-width
-// forms folded, rounded once), converted in the direction given, written as the general
-// number text. Throws EConvertError "'<typed>' is not a valid floating point value" for a
-// text that is not a number (blank or empty included), EOverflow for a value or result
-// beyond the double range.
+// The conversion of a direction as an exact affine map (value × scale + offset): C -> F is
+// × 9/5 + 32, F -> C is × 5/9 - 160/9.
+const exact::Affine &TemperatureMap(TempDirection direction);
+
+// The tool's conversion of a typed temperature: the text (full-width forms folded, blanks
+// around it allowed) read exactly, converted in the direction given, the exact result
+// rounded once and written as the general number text. Throws EConvertError
+// "'<typed>' is not a valid floating point value" for a text that is not a number (blank or
+// empty included), EOverflow for a value or result beyond the double range. A result too
+// small for a normal double shows as the double formulas give it (a subnormal or 0).
 std::string ConvertTypedTemperature(std::string_view typed, TempDirection direction);
 
 } // namespace metrivo

@@ -326,6 +326,7 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
                                 " cannot be stored as a normal double");
         unit.Factor = *nearest;
         unit.Exact = factor.ToText();
+        unit.ExactValue = ExactFactor(factor.Q, factor.PiPower);
     }
 }
 

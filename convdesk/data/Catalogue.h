@@ -2,6 +2,8 @@
 // The shipped unit catalogue: a readable text file turned into the unit database at build
 // time. The file's header documents the format. Qt-free; used by the build tool and tests.
 
+#include "ExactNumber.h"
+
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,6 +25,8 @@ struct UnitDef {
     double Factor = 0;
     // That exact product in lowest terms, e.g. "201168/125", "π/180", "1".
     std::string Exact;
+    // The same value as the unit database stores it (table DWJQ).
+    ExactFactor ExactValue;
 };
 
 struct Category {

@@ -3,6 +3,7 @@
 
 #include "AliasStatements.h"
 #include "Catalogue.h"
+#include "ExactFactors.h"
 #include "Statements.h"
 
 #include <fstream>
@@ -16,12 +17,20 @@ namespace {
 
 void WriteCatalogue(db::TDMMain &dm, const catalogue::Catalogue &catalogue) {
     db::CreateAliasTable(dm);
+    db::CreateExactFactorTable(dm);
     for (const auto &category : catalogue.Categories) {
         const int categoryId = db::InsertCategory(dm, category.Name);
         std::map<std::string, int> ids;
         for (const auto &unit : category.Units) {
             const bool isBase = &unit == &category.Units.front();
-            ids[unit.Name] = db::InsertUnit(dm, unit.Name, categoryId, unit.Factor, isBase, {});
+            const int id = db::InsertUnit(dm, unit.Name, categoryId, unit.Factor, isBase, {});
+            // A reader trusts the exact factor only while JBBZ is its nearest double.
+            if (unit.ExactValue.NearestDouble() != unit.Factor)
+                throw std::runtime_error("line " + std::to_string(unit.Line) +
+                                         ": the exact factor of " + unit.Name +
+                                         " does not round to its double");
+            db::WriteExactFactor(dm, id, unit.ExactValue);
+            ids[unit.Name] = id;
         }
         for (const auto &unit : category.Units) {
             db::UpdateReferenceUnit(dm, ids.at(unit.Name), ids.at(unit.Reference));

@@ -1,5 +1,7 @@
 #include "Statements.h"
 
+#include "ExactFactors.h"
+
 namespace metrivo::db {
 
 namespace {
@@ -22,10 +24,20 @@ std::vector<CategoryRow> ReadCategoryTable(TDMMain &dm) {
 
 std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId) {
     TQuery &q = dm.SharedQuery;
-    q.SetSql("select DWID, DWMC, JBBZ from DW where SSLBID =" + Id(categoryId) + " order by DWID");
+    // The exact factors only where the database has them: an older copy lacks the table.
+    const bool exact = HasExactFactorTable(dm.Database());
+    q.SetSql(exact ? "select DW.DWID, DWMC, JBBZ, JQBZ from DW left join DWJQ on DWJQ.DWID = "
+                     "DW.DWID and DWJQ.LX = 0 where SSLBID =" +
+                         Id(categoryId) + " order by DW.DWID"
+                   : "select DWID, DWMC, JBBZ from DW where SSLBID =" + Id(categoryId) +
+                         " order by DWID");
     std::vector<UnitRow> rows;
-    for (q.Open(); !q.Eof(); q.Next())
-        rows.push_back({q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2)});
+    for (q.Open(); !q.Eof(); q.Next()) {
+        UnitRow row{q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2), {}};
+        if (exact)
+            row.Exact = ExactFactorOfRow(q.FieldAsString(3), row.Factor);
+        rows.push_back(std::move(row));
+    }
     q.Close();
     return rows;
 }

@@ -27,7 +27,8 @@ struct UnitPair {
 std::vector<CategoryRow> ReadCategoryTable(TDMMain &dm);
 
 // The units of a category in the order they were added (DWID), which for the shipped
-// units is the catalogue's order; each with its stored factor. Unknown category: empty list.
+// units is the catalogue's order; each with its stored factor, and its exact factor where
+// table DWJQ holds one that JBBZ still matches. Unknown category: empty list.
 std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId);
 
 // The remembered unit pair of a category; nothing when no such category. NULL reads "".

@@ -2,6 +2,7 @@
 // One unit as the unit database hands it out, and as the conversion engine holds it. Kept
 // apart from the statements so that the engine can hold units without the database.
 
+#include "ExactNumber.h"
 #include "NumberText.h"
 
 #include <optional>
@@ -15,6 +16,9 @@ struct UnitRow {
     // JBBZ exactly as stored, every bit of the double; nothing when the column is NULL.
     // Computations use this value, never its 15-digit text.
     std::optional<double> Factor;
+    // The exact factor of which Factor is the nearest double, when the database holds one
+    // (table DWJQ); read once at load. With both units' exact factors a conversion is exact.
+    std::optional<ExactFactor> Exact{};
 
     // The general number text of the factor, as lists and messages show it; "" when NULL.
     std::string FactorText() const { return Factor ? GeneralNumberText(*Factor) : std::string(); }

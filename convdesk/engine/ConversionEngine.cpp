@@ -3,9 +3,53 @@
 #include "Exceptions.h"
 #include "NumberText.h"
 
+#include <bit>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <numeric>
 
 namespace metrivo {
+
+namespace {
+
+int BitLength(unsigned __int128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? 128 - std::countl_zero(high)
+                     : 64 - std::countl_zero(static_cast<std::uint64_t>(x));
+}
+
+// The common case without GMP: a typed value of at most 19 significant digits and factors
+// whose numerators and denominators fit 64 bits, with π on both sides alike. The ratio of
+// the pair is tried as it comes (two products, the usual terms are short), then in lowest
+// terms. Nothing when it does not fit 128 bits.
+std::optional<exact::Rounded> FastExact(std::string_view text, const ExactFactor &from,
+                                        const ExactFactor &to) {
+    using U128 = unsigned __int128;
+    if (from.PiPower() != to.PiPower() || from.SmallNumerator() == 0 || to.SmallNumerator() == 0)
+        return std::nullopt;
+    const auto value = exact::ReadSmallDecimal(text);
+    if (!value)
+        return std::nullopt;
+    std::uint64_t pf = from.SmallNumerator(), qf = from.SmallDenominator();
+    std::uint64_t pt = to.SmallNumerator(), qt = to.SmallDenominator();
+    const auto attempt = [&]() -> std::optional<exact::Rounded> {
+        const U128 num = U128(pf) * qt;
+        if (value->Digits != 0 && BitLength(value->Digits) + BitLength(num) > 128)
+            return std::nullopt;
+        return exact::RoundQuotient128(value->Negative, U128(value->Digits) * num, U128(qf) * pt,
+                                       value->Exponent);
+    };
+    if (auto rounded = attempt())
+        return rounded;
+    const std::uint64_t g1 = std::gcd(pf, pt), g2 = std::gcd(qf, qt);
+    if (g1 == 1 && g2 == 1)
+        return std::nullopt;
+    pf /= g1, pt /= g1, qf /= g2, qt /= g2;
+    return attempt();
+}
+
+} // namespace
 
 long double ConversionEngine::Factor(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Units.size())
@@ -27,6 +71,8 @@ std::string ConversionEngine::Calculate(std::string_view inputText, int fromInde
         return kInvalidInputText;
     const long double from = Factor(fromIndex);
     const long double to = Factor(toIndex);
+    if (auto exact = ExactResult(text, fromIndex, toIndex))
+        return *std::move(exact);
     const long double product = *value * from;
     if (to == 0) {
         if (product == 0)
@@ -37,6 +83,29 @@ std::string ConversionEngine::Calculate(std::string_view inputText, int fromInde
     if (!std::isfinite(product) || !std::isfinite(quotient))
         throw EOverflow(kMsgOverflow);
     return GeneralNumberText(RoundToDouble(quotient));
+}
+
+std::optional<std::string> ConversionEngine::ExactResult(std::string_view text, int fromIndex,
+                                                         int toIndex) const {
+    const auto &from = Units[static_cast<std::size_t>(fromIndex)].Exact;
+    const auto &to = Units[static_cast<std::size_t>(toIndex)].Exact;
+    if (!from || !to)
+        return std::nullopt;
+    auto rounded = FastExact(text, *from, *to);
+    if (!rounded) {
+        const auto value = exact::ReadDecimal(text);
+        assert(value); // a valid number is a decimal text
+        rounded = exact::Convert(*value, *from, *to);
+    }
+    switch (rounded->Range) {
+    case exact::Rounded::Kind::Normal:
+        return rounded->Text();
+    case exact::Rounded::Kind::TooLarge:
+        throw EOverflow(kMsgOverflow);
+    case exact::Rounded::Kind::TooSmall:
+        break; // a subnormal double or 0, as ever
+    }
+    return std::nullopt;
 }
 
 bool ConversionEngine::IsAcceptedKey(char32_t key) {

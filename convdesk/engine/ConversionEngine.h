@@ -6,6 +6,7 @@
 
 #include "UnitRow.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,12 +22,15 @@ public:
 
     // The result text for the input converted from Units[fromIndex] to Units[toIndex]:
     // "" for blank input, "含有非法字符!" for input that is not a valid number, otherwise the
-    // general number text of input × F_from ÷ F_to, where the factors are the stored doubles
-    // (extended precision, then a double). Blank and invalid input are answered before the
-    // units are looked at.
+    // general number text of input × F_from ÷ F_to. When both units have exact factors the
+    // typed decimal is read exactly and the exact result is rounded once to 15 digits (ties
+    // away from zero); otherwise the factors are the stored doubles (extended precision,
+    // then a double), as is an exact result too small for a normal double (it shows as the
+    // double path's subnormal or 0). Blank and invalid input are answered before the units
+    // are looked at.
     // Throws, leaving nothing changed: EListError for a position outside Units,
     // EConvertError for a NULL factor, EZeroDivide / EInvalidOp for a target factor of 0,
-    // EOverflow for a result beyond the double range.
+    // EOverflow for a result beyond the double range (exact or not).
     std::string Calculate(std::string_view inputText, int fromIndex, int toIndex) const;
 
     // Whether the input box takes a typed character: backspace, "-", ".", digits, "E", "e".
@@ -36,6 +40,9 @@ public:
 
 private:
     long double Factor(int index) const;
+    // The exact result text, valid indexes given; nothing when a unit has no exact factor
+    // or the result is too small for a normal double. Throws EOverflow as Calculate.
+    std::optional<std::string> ExactResult(std::string_view text, int fromIndex, int toIndex) const;
 };
 
 inline constexpr const char *kInvalidInputText = "含有非法字符!";

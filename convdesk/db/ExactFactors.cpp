@@ -1,0 +1,50 @@
+#include "ExactFactors.h"
+
+#include <sqlcipher/sqlite3.h>
+
+#include <string>
+
+namespace metrivo::db {
+
+void CreateExactFactorTable(TDMMain &dm) {
+    TQuery &q = dm.SharedQuery;
+    q.SetSql("CREATE TABLE IF NOT EXISTS DWJQ (DWID INTEGER PRIMARY KEY, "
+             "LX INTEGER NOT NULL DEFAULT 0, JQBZ TEXT NOT NULL, PY TEXT)");
+    q.ExecSQL();
+}
+
+bool HasExactFactorTable(Connection &connection) {
+    // Loads the schema if no statement has yet; afterwards a hash look-up.
+    const int rc = sqlite3_table_column_metadata(connection.Handle(), "main", "DWJQ", "JQBZ",
+                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        return true;
+    if (rc == SQLITE_ERROR) // no such table (or column)
+        return false;
+    connection.Fail(rc);
+}
+
+void WriteExactFactor(TDMMain &dm, int unitId, const ExactFactor &factor) {
+    TQuery &q = dm.SharedQuery;
+    q.SetSql("insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" + std::to_string(unitId) +
+             ", 0, ?, NULL)");
+    q.Bind(factor.Text());
+    q.ExecSQL();
+}
+
+void DeleteExactFactor(TDMMain &dm, int unitId) {
+    TQuery &q = dm.SharedQuery;
+    q.SetSql("delete from DWJQ where DWID = " + std::to_string(unitId));
+    q.ExecSQL();
+}
+
+std::optional<ExactFactor> ExactFactorOfRow(std::string_view text, std::optional<double> factor) {
+    if (text.empty() || !factor)
+        return std::nullopt;
+    auto exact = ExactFactor::Parse(text);
+    if (!exact || exact->NearestDouble() != factor)
+        return std::nullopt;
+    return exact;
+}
+
+} // namespace metrivo::db
