@@ -113,7 +113,7 @@ std::optional<std::string> ConversionEngine::ExactResult(std::string_view text, 
 bool ConversionEngine::IsScale(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Units.size())
         throw EListError(ListIndexMessage(index));
-    return Units[static_cast<std::size_t>(index)].Kind != ScaleKind::Plain;
+    return Units[static_cast<std::size_t>(index)].Kind != exact::ScaleKind::Plain;
 }
 
 std::string ConversionEngine::ScaleResult(std::string_view text, int fromIndex, int toIndex) const {
