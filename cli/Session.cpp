@@ -78,7 +78,7 @@ std::string AnswerTemp(std::string_view valueText, std::string_view scale) {
     RequireText(valueText, "数值");
     try {
         return ConvertTypedTemperature(valueText,
-                                       celsius ? TempScale::Celsius
+                                       celsius      ? TempScale::Celsius
                                        : fahrenheit ? TempScale::Fahrenheit
                                                     : TempScale::Kelvin,
                                        celsius ? TempScale::Fahrenheit : TempScale::Celsius);

@@ -511,8 +511,8 @@ bool IsNegative(const Rounded &r) {
 
 // k ÷ v rounded once, v != 0.
 Rounded Reciprocal(const Decimal &v, const ExactFactor &k) {
-    return RoundScaled(v.Negative, k.Ratio().get_num(), k.Ratio().get_den() * v.Digits,
-                       -v.Exponent, k.PiPower());
+    return RoundScaled(v.Negative, k.Ratio().get_num(), k.Ratio().get_den() * v.Digits, -v.Exponent,
+                       k.PiPower());
 }
 
 } // namespace

@@ -218,7 +218,8 @@ mpq_class ParseOffset(const std::string &text, int line) {
     int signA = 1, signB = 1;
     Exact value = ParseTerm(std::string_view(text).substr(0, slash), line, text, signA);
     if (slash != std::string::npos) {
-        const Exact divisor = ParseTerm(std::string_view(text).substr(slash + 1), line, text, signB);
+        const Exact divisor =
+            ParseTerm(std::string_view(text).substr(slash + 1), line, text, signB);
         if (signB == 0)
             Fail(line, "division by zero in \"" + text + "\"");
         if (signA != 0)
@@ -325,14 +326,16 @@ Map Compose(const ParsedUnit &def, const Map &ref, const UnitDef &unit) {
     };
     if (def.Kind == K::Reciprocal) {
         if (ref.Kind == K::Offset)
-            Fail(unit.Line, "the reciprocal unit " + unit.Name + " refers to a unit with an offset");
+            Fail(unit.Line,
+                 "the reciprocal unit " + unit.Name + " refers to a unit with an offset");
         // c ÷ v in F × w is cF ÷ v; c ÷ v in F ÷ w is v × F/c.
         return ref.Kind == K::Plain ? Map{K::Reciprocal, def.Value * ref.Factor, 0}
                                     : Map{K::Plain, ref.Factor / def.Value, 0};
     }
     if (ref.Kind == K::Reciprocal) {
         if (def.Kind == K::Offset)
-            Fail(unit.Line, "the unit with an offset " + unit.Name + " refers to a reciprocal unit");
+            Fail(unit.Line,
+                 "the unit with an offset " + unit.Name + " refers to a reciprocal unit");
         return {K::Reciprocal, ref.Factor / def.Value, 0}; // F ÷ (c × v)
     }
     if (def.Kind == K::Plain && ref.Kind == K::Plain)
@@ -377,7 +380,8 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
     }
     using K = exact::ScaleKind;
     const auto has = [&maps](K kind) {
-        return std::any_of(maps.begin(), maps.end(), [kind](const auto &m) { return m->Kind == kind; });
+        return std::any_of(maps.begin(), maps.end(),
+                           [kind](const auto &m) { return m->Kind == kind; });
     };
     // A scale with an offset makes the whole category one: base 0 is absolute zero for every
     // unit, and none of them may pass for a plain factor.
@@ -389,8 +393,8 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
         UnitDef &unit = category.Units[i];
         const Map &map = *maps[i];
         if (scale && map.Factor.PiPower != 0)
-            Fail(unit.Line, "a unit of a scale with an offset cannot have π in its factor: " +
-                                unit.Name);
+            Fail(unit.Line,
+                 "a unit of a scale with an offset cannot have π in its factor: " + unit.Name);
         const auto nearest = NearestDouble(map.Factor);
         if (!nearest)
             Fail(unit.Line, "factor " + map.Factor.ToText() + " of " + unit.Name +

@@ -35,8 +35,7 @@ std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId) {
     for (q.Open(); !q.Eof(); q.Next()) {
         UnitRow row{q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2), {}};
         if (exact)
-            ReadScale(row, q.FieldAsString(3), q.FieldAsInteger(4),
-                      q.FieldAsString(5));
+            ReadScale(row, q.FieldAsString(3), q.FieldAsInteger(4), q.FieldAsString(5));
         rows.push_back(std::move(row));
     }
     q.Close();

@@ -79,52 +79,52 @@ constexpr auto Zero = Outcome::ZeroReciprocal;
 
 TEST_F(ShippedScales, Temperature) {
     Check("温度", {
-                    {"body", "37", "摄氏度", "华氏度", R, "98.6"},
-                    {"rounded once", "-17.8", "摄氏度", "华氏度", R, "-0.04"},
-                    {"kelvin to celsius", "300", "开尔文", "摄氏度", R, "26.85"},
-                    {"scales cross", "-40", "摄氏度", "华氏度", R, "-40"},
-                    {"scales cross back", "-40", "华氏度", "摄氏度", R, "-40"},
-                    {"absolute zero", "0", "开尔文", "华氏度", R, "-459.67"},
-                    {"absolute zero in celsius", "-273.15", "摄氏度", "开尔文", R, "0"},
-                    {"fahrenheit to kelvin", "98.6", "华氏度", "开尔文", R, "310.15"},
-                    {"rankine", "491.67", "兰氏度", "摄氏度", R, "0"},
-                    {"reaumur boiling", "100", "摄氏度", "列氏度", R, "80"},
-                    {"reaumur to fahrenheit", "80", "列氏度", "华氏度", R, "212"},
-                    {"same scale", "21.5", "摄氏度", "摄氏度", R, "21.5"},
-                    {"huge", "1e300", "开尔文", "兰氏度", R, "1.8E300"},
-                    {"below in celsius", "-273.16", "摄氏度", "华氏度", Cold},
-                    {"below in fahrenheit", "-459.68", "华氏度", "摄氏度", Cold},
-                    {"below in kelvin", "-0.001", "开尔文", "开尔文", Cold},
-                    {"below in rankine", "-1", "兰氏度", "开尔文", Cold},
-                    {"below in reaumur", "-218.53", "列氏度", "摄氏度", Cold},
-                    {"just below", "-273.15000000000000000001", "摄氏度", "开尔文", Cold},
-                    {"hugely below", "-1e4000", "摄氏度", "开尔文", Cold},
-                });
+                      {"body", "37", "摄氏度", "华氏度", R, "98.6"},
+                      {"rounded once", "-17.8", "摄氏度", "华氏度", R, "-0.04"},
+                      {"kelvin to celsius", "300", "开尔文", "摄氏度", R, "26.85"},
+                      {"scales cross", "-40", "摄氏度", "华氏度", R, "-40"},
+                      {"scales cross back", "-40", "华氏度", "摄氏度", R, "-40"},
+                      {"absolute zero", "0", "开尔文", "华氏度", R, "-459.67"},
+                      {"absolute zero in celsius", "-273.15", "摄氏度", "开尔文", R, "0"},
+                      {"fahrenheit to kelvin", "98.6", "华氏度", "开尔文", R, "310.15"},
+                      {"rankine", "491.67", "兰氏度", "摄氏度", R, "0"},
+                      {"reaumur boiling", "100", "摄氏度", "列氏度", R, "80"},
+                      {"reaumur to fahrenheit", "80", "列氏度", "华氏度", R, "212"},
+                      {"same scale", "21.5", "摄氏度", "摄氏度", R, "21.5"},
+                      {"huge", "1e300", "开尔文", "兰氏度", R, "1.8E300"},
+                      {"below in celsius", "-273.16", "摄氏度", "华氏度", Cold},
+                      {"below in fahrenheit", "-459.68", "华氏度", "摄氏度", Cold},
+                      {"below in kelvin", "-0.001", "开尔文", "开尔文", Cold},
+                      {"below in rankine", "-1", "兰氏度", "开尔文", Cold},
+                      {"below in reaumur", "-218.53", "列氏度", "摄氏度", Cold},
+                      {"just below", "-273.15000000000000000001", "摄氏度", "开尔文", Cold},
+                      {"hugely below", "-1e4000", "摄氏度", "开尔文", Cold},
+                  });
 }
 
 TEST_F(ShippedScales, TemperatureDifference) {
     Check("温差", {
-                    {"celsius to fahrenheit", "1", "摄氏度温差", "华氏度温差", R, "1.8"},
-                    {"kelvin is celsius", "1", "开尔文温差", "摄氏度温差", R, "1"},
-                    {"negative", "-10", "华氏度温差", "开尔文温差", R, "-5.55555555555556"},
-                    {"reaumur", "4", "列氏度温差", "摄氏度温差", R, "5"},
-                });
+                      {"celsius to fahrenheit", "1", "摄氏度温差", "华氏度温差", R, "1.8"},
+                      {"kelvin is celsius", "1", "开尔文温差", "摄氏度温差", R, "1"},
+                      {"negative", "-10", "华氏度温差", "开尔文温差", R, "-5.55555555555556"},
+                      {"reaumur", "4", "列氏度温差", "摄氏度温差", R, "5"},
+                  });
 }
 
 TEST_F(ShippedScales, FuelConsumption) {
     Check("油耗", {
-                    {"to mpg", "8", "升每百公里", "英里每美制加仑", R, "29.4018229166667"},
-                    {"to km/L", "8", "升每百公里", "千米每升", R, "12.5"},
-                    {"from km/L", "12.5", "千米每升", "升每百公里", R, "8"},
-                    {"reciprocal to reciprocal", "30", "英里每美制加仑", "英里每英制加仑", R,
-                     "36.0284977651456"},
-                    {"km/L to mpg", "10", "千米每升", "英里每美制加仑", R, "23.5214583333333"},
-                    {"plain zero", "0", "升每百公里", "升每百公里", R, "0"},
-                    {"zero consumption", "0", "升每百公里", "千米每升", Zero},
-                    {"zero economy", "0", "英里每美制加仑", "升每百公里", Zero},
-                    {"zero to itself", "0", "千米每升", "千米每升", Zero},
-                    {"negative zero", "-0.0", "千米每升", "英里每英制加仑", Zero},
-                });
+                      {"to mpg", "8", "升每百公里", "英里每美制加仑", R, "29.4018229166667"},
+                      {"to km/L", "8", "升每百公里", "千米每升", R, "12.5"},
+                      {"from km/L", "12.5", "千米每升", "升每百公里", R, "8"},
+                      {"reciprocal to reciprocal", "30", "英里每美制加仑", "英里每英制加仑", R,
+                       "36.0284977651456"},
+                      {"km/L to mpg", "10", "千米每升", "英里每美制加仑", R, "23.5214583333333"},
+                      {"plain zero", "0", "升每百公里", "升每百公里", R, "0"},
+                      {"zero consumption", "0", "升每百公里", "千米每升", Zero},
+                      {"zero economy", "0", "英里每美制加仑", "升每百公里", Zero},
+                      {"zero to itself", "0", "千米每升", "千米每升", Zero},
+                      {"negative zero", "-0.0", "千米每升", "英里每英制加仑", Zero},
+                  });
 }
 
 // A unit of a new kind has a NULL JBBZ: a reader of the DW columns alone, as every earlier

@@ -200,8 +200,9 @@ TEST(ConvertTypedTemperature, EqualsTheExactValueRoundedOnce) {
         if (negative)
             typedValue = -typedValue;
         const bool toFahrenheit = i % 2 == 0;
-        const mpq_class kelvin = toFahrenheit ? mpq_class(typedValue + mpq_class(5463, 20))
-                                              : mpq_class((typedValue + mpq_class(45967, 100)) * 5 / 9);
+        const mpq_class kelvin = toFahrenheit
+                                     ? mpq_class(typedValue + mpq_class(5463, 20))
+                                     : mpq_class((typedValue + mpq_class(45967, 100)) * 5 / 9);
         if (kelvin < 0) {
             ASSERT_THROW(ConvertTypedTemperature(typed, toFahrenheit
                                                             ? TempDirection::CelsiusToFahrenheit
