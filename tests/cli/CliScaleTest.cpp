@@ -11,9 +11,9 @@ namespace {
 struct Call {
     const char *name;
     std::vector<const char *> words;
-    std::string out;  // exact standard output
-    int status;       // exit status
-    const char *err;  // part of standard error; "" where none is expected
+    std::string out; // exact standard output
+    int status;      // exit status
+    const char *err; // part of standard error; "" where none is expected
 };
 
 const Call kCalls[] = {
