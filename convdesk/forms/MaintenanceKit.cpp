@@ -1,5 +1,6 @@
 #include "MaintenanceKit.h"
 
+#include "GbkText.h"
 #include "HandbookFont.h"
 #include "NumberText.h"
 #include "SlotGuard.h"
@@ -70,11 +71,8 @@ QString TrimmedName(const QString &name) {
     return QString::fromStdString(std::string(metrivo::TrimControl(utf8)));
 }
 
-int NameBytes(const QString &name) {
-    int bytes = 0;
-    for (const char32_t codePoint : name.toUcs4())
-        bytes += codePoint < 0x80 ? 1 : 2;
-    return bytes;
+std::size_t NameBytes(const QString &name) {
+    return metrivo::GbkByteCount(name.toStdString());
 }
 
 QString NameTooLongText(const QString &what) {
