@@ -139,8 +139,8 @@ bool TFrmAddDw::eventFilter(QObject *watched, QEvent *event) {
     bool consumed = false;
     metrivo::Guarded(this, [&] {
         if (watched == FlatEdit2)
-            consumed = FilterTypedText(FlatEdit2, event,
-                                       [this](QChar &key) { FlatEdit2KeyPress(key); });
+            consumed =
+                FilterTypedText(FlatEdit2, event, [this](QChar &key) { FlatEdit2KeyPress(key); });
     });
     return consumed || QDialog::eventFilter(watched, event);
 }

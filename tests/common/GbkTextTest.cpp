@@ -22,7 +22,7 @@ TEST(GbkText, CountsEachCharacterByItsGbkOrGb18030Length) {
         {"empty", "", 0},
         {"ASCII, one each", "km/h", 4},
         {"a control character is ASCII", "\t", 1},
-        {"Latin-1 beyond ASCII", "\u00B5m", 3},       // µm
+        {"Latin-1 beyond ASCII", "\u00B5m", 3}, // µm
         {"Chinese, two each", "千米", 4},
         {"the last BMP character", "\uFFFD", 2},
         {"beyond the BMP: Extension B", "\U00020000", 4}, // 𠀀
