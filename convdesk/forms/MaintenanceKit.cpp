@@ -2,12 +2,14 @@
 
 #include "GbkText.h"
 #include "HandbookFont.h"
+#include "HandbookStyle.h"
 #include "NumberText.h"
 #include "SlotGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -47,6 +49,8 @@ private:
 
 void SetMaintenanceLook(QDialog *window) {
     window->setFont(HandbookFont());
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        SetEditFill(edit, EditFill::Window);
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);

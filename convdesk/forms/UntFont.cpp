@@ -16,7 +16,6 @@ TFrmFont::TFrmFont(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::T
     Image1 = ui->Image1;
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog { background: #EBEAE0; }"));
     // The picture is two columns wider than the window: its right edge is not seen.
     setFixedSize(271, 282);
     Image1->installEventFilter(this);
