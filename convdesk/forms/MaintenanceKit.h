@@ -36,8 +36,8 @@ void RefuseEntry(QWidget *dialog, const QString &text, QMessageBox::Icon icon, Q
 QString TrimmedName(const QString &name);
 
 // Names fit the 50-byte columns of the GBK tables, counted as GbkByteCount counts them: ASCII
-// 1, the rest of the BMP 2, a character beyond it 4 (its GB18030 length, so that a name
-// accepted here fits 50 bytes whichever way it is written). Longer names are refused, never cut.
+// 1, the rest of the BMP 2, a character beyond it 4 (GBK has none; GB18030 writes it in 4, so
+// an accepted name fits 50 bytes there too). Longer names are refused, never cut.
 inline constexpr std::size_t kNameBytes = 50;
 std::size_t NameBytes(const QString &name);
 inline bool NameTooLong(const QString &name) {
