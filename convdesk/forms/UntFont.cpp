@@ -28,7 +28,9 @@ void TFrmFont::Image1Click() {
 }
 
 bool TFrmFont::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Image1 && IsLeftClick(Image1, event))
-        metrivo::Guarded(this, [this] { Image1Click(); });
+    metrivo::Guarded(this, [&] {
+        if (watched == Image1 && IsLeftClick(Image1, event))
+            Image1Click();
+    });
     return QDialog::eventFilter(watched, event);
 }
