@@ -136,9 +136,13 @@ void TFrmAddDw::FlatComboBox1Change() {
 }
 
 bool TFrmAddDw::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == FlatEdit2)
-        return FilterTypedText(FlatEdit2, event, [this](QChar &key) { FlatEdit2KeyPress(key); });
-    return QDialog::eventFilter(watched, event);
+    bool consumed = false;
+    metrivo::Guarded(this, [&] {
+        if (watched == FlatEdit2)
+            consumed =
+                FilterTypedText(FlatEdit2, event, [this](QChar &key) { FlatEdit2KeyPress(key); });
+    });
+    return consumed || QDialog::eventFilter(watched, event);
 }
 
 void TFrmAddDw::FlatEdit2KeyPress(QChar &Key) {

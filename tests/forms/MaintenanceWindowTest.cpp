@@ -1,5 +1,6 @@
 #include "CategoryGrid.h"
 #include "DataModuleFixture.h"
+#include "HandbookStyle.h"
 #include "Maintenance.h"
 #include "ModalResult.h"
 #include "ProgramDir.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 
@@ -29,6 +31,7 @@
 #include <bit>
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 
 using namespace metrivo;
 
@@ -43,10 +46,14 @@ std::uint64_t Bits(double value) {
 class MaintenanceWindowTest : public test::DataModuleFixture<test::EmptyDataDir> {
 protected:
     int length = 0, mass = 0, m = 0, kg = 0;
+    QString previousStyle;
 
     void SetUp() override {
         SetProgramDir(QString::fromStdString(dir.Root().string()));
         DataModuleFixture::SetUp();
+        // In the handbook's look, as ConvDesk draws them.
+        previousStyle = QApplication::style()->name();
+        QApplication::setStyle(new HandbookStyle(previousStyle));
         const auto l = db::AddCategory(*dm, "长度", "米");
         const auto w = db::AddCategory(*dm, "质量", "千克");
         length = l.CategoryId;
@@ -56,6 +63,7 @@ protected:
     }
 
     void TearDown() override {
+        QApplication::setStyle(QStyleFactory::create(previousStyle));
         DataModuleFixture::TearDown();
         SetProgramDir({});
     }
@@ -146,6 +154,8 @@ TEST_F(MaintenanceWindowTest, UnitEditorControlsAsGiven) {
 TEST_F(MaintenanceWindowTest, UnitEditorRefusesWithMessageAndFocus) {
     const int km = db::AddUnit(*dm, {"千米", length, 1000, m});
     const QString tooLongChinese(26, QChar(0x5343)); // 26 × 千: 52 bytes
+    const QString tooLongBeyondBmp =
+        QString::fromUcs4(std::u32string(13, U'\U00020000').c_str(), 13); // 13 × 4 bytes
     const struct {
         const char *what;
         QString name, ratio;
@@ -168,6 +178,9 @@ TEST_F(MaintenanceWindowTest, UnitEditorRefusesWithMessageAndFocus) {
          "单位名称不能超过50个字节(25个汉字或50个英文字母)!", QMessageBox::Information,
          "FlatEdit1"},
         {"too long, Latin", QString(51, QLatin1Char('m')), "5",
+         "单位名称不能超过50个字节(25个汉字或50个英文字母)!", QMessageBox::Information,
+         "FlatEdit1"},
+        {"too long, beyond the BMP", tooLongBeyondBmp, "5",
          "单位名称不能超过50个字节(25个汉字或50个英文字母)!", QMessageBox::Information,
          "FlatEdit1"},
         {"zero", "里", "0", "比值必须是大于零的数!", QMessageBox::Information, "FlatEdit2"},
@@ -483,6 +496,10 @@ TEST_F(MaintenanceWindowTest, AnUntouchedUnitIsWrittenBackBitForBit) {
 
 TEST_F(MaintenanceWindowTest, CategoryEditorRefusesWithMessageAndFocus) {
     const QString tooLong(26, QChar(0x5DE5));
+    // 12 characters beyond the BMP and one Chinese: 50 bytes; 13 beyond it: 52.
+    const std::u32string beyondBmp(13, U'\U00020000');
+    const QString tooLongBeyondBmp = QString::fromUcs4(beyondBmp.c_str(), 13);
+    const QString longestBeyondBmp = QString::fromUcs4(beyondBmp.c_str(), 12) + QChar(0x5DE5);
     const struct {
         const char *what;
         std::optional<int> renamed; // nothing: adding
@@ -519,6 +536,20 @@ TEST_F(MaintenanceWindowTest, CategoryEditorRefusesWithMessageAndFocus) {
          "FlatEdit2"},
         {"rename to another category's name", mass, "长度", "千克", "此类别已存在!",
          QMessageBox::Warning, "FlatEdit1"},
+        {"category too long, beyond the BMP",
+         {},
+         tooLongBeyondBmp,
+         "分",
+         "类别名称不能超过50个字节(25个汉字或50个英文字母)!",
+         QMessageBox::Information,
+         "FlatEdit1"},
+        {"base unit of exactly 50 bytes beyond the BMP",
+         {},
+         "工分",
+         longestBeyondBmp,
+         "",
+         QMessageBox::NoIcon,
+         ""},
         {"rename keeping its own name", length, "长度", "公尺", "", QMessageBox::NoIcon, ""},
         {"blanks around a taken name", {}, " 长度", "分", "", QMessageBox::NoIcon, ""},
     };
