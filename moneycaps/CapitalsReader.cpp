@@ -17,17 +17,17 @@ struct Glyph {
 };
 
 constexpr Glyph kGlyphs[] = {
-    {U'零', Kind::Zero, 0},  {U'壹', Kind::Digit, 1}, {U'贰', Kind::Digit, 2},
-    {U'貳', Kind::Digit, 2}, {U'两', Kind::Digit, 2}, {U'兩', Kind::Digit, 2},
-    {U'叁', Kind::Digit, 3}, {U'參', Kind::Digit, 3}, {U'肆', Kind::Digit, 4},
-    {U'伍', Kind::Digit, 5}, {U'陆', Kind::Digit, 6}, {U'陸', Kind::Digit, 6},
-    {U'柒', Kind::Digit, 7}, {U'捌', Kind::Digit, 8}, {U'玖', Kind::Digit, 9},
-    {U'拾', Kind::Ten, 1},   {U'佰', Kind::Ten, 2},   {U'仟', Kind::Ten, 3},
-    {U'万', Kind::Wan, 4},   {U'萬', Kind::Wan, 4},   {U'亿', Kind::Yi, 8},
-    {U'億', Kind::Yi, 8},    {U'元', Kind::Yuan, 0},  {U'圆', Kind::Yuan, 0},
-    {U'圓', Kind::Yuan, 0},  {U'角', Kind::Jiao, -1}, {U'分', Kind::Fen, -2},
-    {U'整', Kind::Whole, 0}, {U'正', Kind::Whole, 0}, {U'负', Kind::Minus, 0},
-    {U'負', Kind::Minus, 0}, {U' ', Kind::Blank, 0},  {U'\t', Kind::Blank, 0},
+    {U'零', Kind::Zero, 0},      {U'壹', Kind::Digit, 1}, {U'贰', Kind::Digit, 2},
+    {U'貳', Kind::Digit, 2},     {U'两', Kind::Digit, 2}, {U'兩', Kind::Digit, 2},
+    {U'叁', Kind::Digit, 3},     {U'參', Kind::Digit, 3}, {U'肆', Kind::Digit, 4},
+    {U'伍', Kind::Digit, 5},     {U'陆', Kind::Digit, 6}, {U'陸', Kind::Digit, 6},
+    {U'柒', Kind::Digit, 7},     {U'捌', Kind::Digit, 8}, {U'玖', Kind::Digit, 9},
+    {U'拾', Kind::Ten, 1},       {U'佰', Kind::Ten, 2},   {U'仟', Kind::Ten, 3},
+    {U'万', Kind::Wan, 4},       {U'萬', Kind::Wan, 4},   {U'亿', Kind::Yi, 8},
+    {U'億', Kind::Yi, 8},        {U'元', Kind::Yuan, 0},  {U'圆', Kind::Yuan, 0},
+    {U'圓', Kind::Yuan, 0},      {U'角', Kind::Jiao, -1}, {U'分', Kind::Fen, -2},
+    {U'整', Kind::Whole, 0},     {U'正', Kind::Whole, 0}, {U'负', Kind::Minus, 0},
+    {U'負', Kind::Minus, 0},     {U' ', Kind::Blank, 0},  {U'\t', Kind::Blank, 0},
     {U'\u3000', Kind::Blank, 0},
 };
 
@@ -107,8 +107,8 @@ struct Token {
     Kind kind;
     std::size_t position; // 1-based
     std::string_view text;
-    int value = 0;     // a digit's value
-    int place = 0;     // a digit's place: within its group until the groups are known
+    int value = 0; // a digit's value
+    int place = 0; // a digit's place: within its group until the groups are known
     bool fraction = false;
     bool impliedOne = false; // 拾 at the start, read as 壹拾
     bool zeroAmount = false; // the 零 of 零元
@@ -144,8 +144,7 @@ private:
     [[noreturn]] void Unfinished(std::size_t k, bool nothing) const {
         if (nothing)
             throw ECapitalsUnreadable("没有大写金额", k + 1);
-        throw ECapitalsUnreadable("大写金额不完整：" + At(k + 1) + "处应有“元”、“角”或“分”",
-                                  k + 1);
+        throw ECapitalsUnreadable("大写金额不完整：" + At(k + 1) + "处应有“元”、“角”或“分”", k + 1);
     }
 
     void Scan() {
@@ -339,7 +338,8 @@ private:
         std::string digits(kPlaces, '0');
         for (const Token &t : tokens_)
             if (t.kind == Kind::Digit)
-                digits[static_cast<std::size_t>(kTopPlace - t.place)] = static_cast<char>('0' + t.value);
+                digits[static_cast<std::size_t>(kTopPlace - t.place)] =
+                    static_cast<char>('0' + t.value);
         const std::size_t lead = digits.find_first_not_of('0');
         return lead == std::string::npos ? "0" : digits.substr(lead);
     }

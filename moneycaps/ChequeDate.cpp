@@ -23,8 +23,7 @@ int DaysInMonth(int year, int month) {
 }
 
 [[noreturn]] void NotADate(std::string_view typed) {
-    throw EBadDate("“" + std::string(typed) +
-                   "”不是日期。日期应写成 2026-12-14 或 2026年12月14日");
+    throw EBadDate("“" + std::string(typed) + "”不是日期。日期应写成 2026-12-14 或 2026年12月14日");
 }
 
 // Reads 1 to maxDigits digits at i into value.

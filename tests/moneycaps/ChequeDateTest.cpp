@@ -129,13 +129,13 @@ TEST(CapitalDateRoundTrip, EveryDayOfTwoCenturies) {
     for (int y = 1900; y <= 2100; ++y)
         for (int m = 1; m <= 12; ++m)
             for (int d = 1; d <= 31; ++d) {
-                const std::string iso = std::to_string(y) + "-" + std::to_string(m) + "-" +
-                                        std::to_string(d);
-                const std::string chinese = std::to_string(y) + "年" + std::to_string(m) +
-                                            "月" + std::to_string(d) + "日";
-                const bool exists = std::chrono::year_month_day(
-                                        std::chrono::year(y), std::chrono::month(unsigned(m)),
-                                        std::chrono::day(unsigned(d)))
+                const std::string iso =
+                    std::to_string(y) + "-" + std::to_string(m) + "-" + std::to_string(d);
+                const std::string chinese =
+                    std::to_string(y) + "年" + std::to_string(m) + "月" + std::to_string(d) + "日";
+                const bool exists = std::chrono::year_month_day(std::chrono::year(y),
+                                                                std::chrono::month(unsigned(m)),
+                                                                std::chrono::day(unsigned(d)))
                                         .ok();
                 if (!exists) {
                     ASSERT_THROW(ReadDate(iso), EBadDate) << iso;
@@ -155,8 +155,7 @@ TEST(CapitalDateRoundTrip, EveryDayOfTwoCenturies) {
                     readYear = readYear * 10 + static_cast<int>(digits.find(s[k]));
                 EXPECT_EQ(readYear, y) << capitals;
                 EXPECT_EQ(ReadMonthOrDay(s.substr(5, month - 5)), m) << capitals;
-                EXPECT_EQ(ReadMonthOrDay(s.substr(month + 1, s.size() - month - 2)), d)
-                    << capitals;
+                EXPECT_EQ(ReadMonthOrDay(s.substr(month + 1, s.size() - month - 2)), d) << capitals;
                 if (HasFailure())
                     return;
             }
