@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "CapitalsReader.h"
+#include "ChequeDate.h"
 #include "Exceptions.h"
 #include "MoneyCapitals.h"
 #include "NumberText.h"
@@ -57,12 +59,42 @@ void RequireText(std::string_view text, const char *what) {
         throw Failure(kExitUsage, std::string("缺少") + what);
 }
 
+std::string AnswerDate(std::string_view dateText) {
+    RequireText(dateText, "日期");
+    try {
+        return TypedDateToCapitals(dateText);
+    } catch (const EBadDate &e) {
+        throw Failure(kExitRefused, e.Message());
+    }
+}
+
+std::string AnswerCapitals(std::string_view capitals, const CapitalsStyle &rules) {
+    RequireText(capitals, "大写金额");
+    CapitalsReading reading;
+    try {
+        reading = CapitalsToAmount(capitals, rules);
+    } catch (const ECapitalsUnreadable &e) {
+        throw Failure(kExitRefused, "无法读出大写金额：" + e.Message());
+    }
+    std::string answer = PlainAmountText(reading.amount);
+    for (const std::string &note : reading.notes)
+        answer += "\n不合规定：" + note;
+    return answer;
+}
+
 } // namespace
 
-std::string AnswerMoney(std::string_view amountText) {
+std::string AnswerMoney(std::string_view amountText, const MoneyOptions &options) {
+    CapitalsStyle style;
+    style.wholeAfterJiao = options.wholeAfterJiao;
+    style.whole = options.uprightWhole ? WholeMark::ZhengUpright : WholeMark::Zheng;
+    if (options.date)
+        return AnswerDate(*options.date);
+    if (options.read)
+        return AnswerCapitals(*options.read, style);
     RequireText(amountText, "金额");
     try {
-        return TypedAmountToCapitals(amountText);
+        return TypedAmountToCapitals(amountText, style);
     } catch (const Exception &e) {
         throw Refusal(e, amountText);
     }
