@@ -16,7 +16,8 @@ constexpr int kShownRows = 10;
 
 QuickFindBox::QuickFindBox(QWidget *parent) : QLineEdit(parent), model_(new UnitHitModel(this)) {
     setPlaceholderText(QStringLiteral("查找单位（Ctrl+L）：名称、符号或拼音"));
-    setToolTip(QStringLiteral("输入单位的名称、符号或拼音，回车设为源单位，Shift+回车设为目标单位"));
+    setToolTip(
+        QStringLiteral("输入单位的名称、符号或拼音，回车设为源单位，Shift+回车设为目标单位"));
     setClearButtonEnabled(true);
     connect(this, &QLineEdit::textChanged, this, metrivo::GuardedSlot(this, &QuickFindBox::Find));
 }
@@ -74,8 +75,7 @@ void QuickFindBox::ShowList() {
     const int height = rows * rowHeight + 2 * list_->frameWidth();
     const QPoint below = mapTo(host, QPoint(0, this->height()));
     const int width = std::min(std::max(this->width(), 240), host->width() - below.x());
-    list_->setGeometry(below.x(), below.y(), width,
-                       std::min(height, host->height() - below.y()));
+    list_->setGeometry(below.x(), below.y(), width, std::min(height, host->height() - below.y()));
     list_->raise();
     list_->show();
 }

@@ -42,10 +42,9 @@ QVariant UnitHitModel::data(const QModelIndex &index, int role) const {
     switch (role) {
     case Qt::DisplayRole: {
         const QString name = QString::fromStdString(unit->Name);
-        return showCategory_
-                   ? name + QStringLiteral("（") + QString::fromStdString(unit->CategoryName) +
-                         QStringLiteral("）")
-                   : name;
+        return showCategory_ ? name + QStringLiteral("（") +
+                                   QString::fromStdString(unit->CategoryName) + QStringLiteral("）")
+                             : name;
     }
     case Qt::ToolTipRole: {
         // The alias that found the unit, where one did: "千米：km".

@@ -202,7 +202,8 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
         for (const Query &q : queries) {
             if (named.Text == q.exact || (!isName && named.Word == q.exact))
                 take(isName ? Rank::ExactName : Rank::ExactAlias);
-            else if (named.Folded == q.folded || (!named.Word.empty() && Folded(named.Word) == q.folded))
+            else if (named.Folded == q.folded ||
+                     (!named.Word.empty() && Folded(named.Word) == q.folded))
                 take(Rank::Folded);
             else if (StartsWith(named.Text, q.exact))
                 take(isName ? Rank::NamePrefix : Rank::AliasPrefix);

@@ -107,8 +107,8 @@ public:
 private:
     struct Named {
         std::string Text;
-        std::string Folded;                 // ASCII letters in lower case
-        std::string Word;                   // "加仑" of "加仑（美制）"; empty when unqualified
+        std::string Folded; // ASCII letters in lower case
+        std::string Word;   // "加仑" of "加仑（美制）"; empty when unqualified
         std::vector<std::string> Syllables; // filled by ReadPinyin
         std::string Spelling;               // the syllables run together, by ReadPinyin
         explicit Named(std::string text);

@@ -1,9 +1,9 @@
 // The catalogue rule for names after the letter-case fold: two units of a category may
 // share a folded name or alias (MPa, mPa) only where their exact forms differ.
 
+#include "NameCollisions.h"
 #include "Catalogue.h"
 #include "CatalogueTestSupport.h"
-#include "NameCollisions.h"
 
 #include <gtest/gtest.h>
 
@@ -61,8 +61,8 @@ TEST(NameCollisions, FixtureCategoriesAreAcceptedOrRefusedAsNamed) {
     for (const FixtureCategory &category : categories) {
         const bool accepted = category.Name.rfind("accepted", 0) == 0;
         const auto collision = names::FindNameCollision(category.Name, category.Units);
-        EXPECT_EQ(!collision, accepted) << category.Name << ": "
-                                        << (collision ? collision->Message : "");
+        EXPECT_EQ(!collision, accepted)
+            << category.Name << ": " << (collision ? collision->Message : "");
         if (collision) {
             EXPECT_EQ(collision->Line, category.Units.back().Line) << category.Name;
         }

@@ -80,9 +80,7 @@ const Typed kTyped[] = {
     {"kilometres per hour, symbol", "km/h", {"千米每小时（速度）"}},
     {"metres per second", "米/秒", {"米每秒（速度）"}},
     {"kilogram-force per square centimetre", "kgf/cm2", {"千克力每平方厘米（压强）"}},
-    {"kilogram-force per square centimetre, superscript",
-     "kgf/cm²",
-     {"千克力每平方厘米（压强）"}},
+    {"kilogram-force per square centimetre, superscript", "kgf/cm²", {"千克力每平方厘米（压强）"}},
     {"gram, Taiwan", "公克", {"克（质量）"}},
     {"square metre, Taiwan", "平方公尺", {"平方米（面积）"}},
     {"foot, Hong Kong", "呎", {"英尺（长度）"}},
@@ -93,7 +91,8 @@ const Typed kTyped[] = {
     {"gallon in Chinese: US or imperial", "加仑", {"美制加仑（体积）", "英制加仑（体积）"}},
     {"gallon spelt out: US or imperial", "gallon", {"美制加仑（体积）", "英制加仑（体积）"}},
     {"the gal of acceleration by its symbol", "Gal", {"伽（加速度）"}},
-    {"a name of one category, an alias of others", "分",
+    {"a name of one category, an alias of others",
+     "分",
      {"市分（长度）", "市分（面积）", "分（质量）", "分钟（时间）", "角分（角度）"}},
 };
 
@@ -123,7 +122,9 @@ const Ranked kRanked[] = {
     {"symbol before pinyin initials", "km", {"千米（长度）"}},
     {"imperial horsepower by its symbol", "hp", {"英制马力（功率）"}},
     {"bare market unit", "亩", {"市亩（面积）"}},
-    {"both gallons before the gal", "gal", {"美制加仑（体积）", "英制加仑（体积）", "伽（加速度）"}},
+    {"both gallons before the gal",
+     "gal",
+     {"美制加仑（体积）", "英制加仑（体积）", "伽（加速度）"}},
     {"ounce", "oz", {"盎司（质量）"}},
     {"foot", "ft", {"英尺（长度）"}},
     {"pounds per square inch", "psi", {"磅力每平方英寸（压强）"}},
@@ -150,17 +151,16 @@ INSTANTIATE_TEST_SUITE_P(Shipped, RankingTest, ::testing::ValuesIn(kRanked));
 
 // Each way of matching on a small index, so that one rank is not hidden by another.
 TEST(RankingOrder, FollowsHowTheTextMatched) {
-    const names::NameIndex index(
-        {{1, "abx", 1, "甲"},   // name prefix
-         {2, "米ab", 1, "甲"},  // substring
-         {3, "abc", 1, "甲"},   // name prefix
-         {4, "安北", 1, "甲"},  // pinyin initials a b
-         {5, "Ab", 1, "甲"},    // folded name
-         {6, "丙", 1, "甲"},    // alias prefix
-         {7, "ab", 1, "甲"},    // exact name
-         {8, "丁", 1, "甲"},    // exact alias
-         {9, "阿波", 1, "甲"}}, // full pinyin: a bo
-        {{1, "甲"}}, {{6, "abcd"}, {8, "ab"}});
+    const names::NameIndex index({{1, "abx", 1, "甲"},   // name prefix
+                                  {2, "米ab", 1, "甲"},  // substring
+                                  {3, "abc", 1, "甲"},   // name prefix
+                                  {4, "安北", 1, "甲"},  // pinyin initials a b
+                                  {5, "Ab", 1, "甲"},    // folded name
+                                  {6, "丙", 1, "甲"},    // alias prefix
+                                  {7, "ab", 1, "甲"},    // exact name
+                                  {8, "丁", 1, "甲"},    // exact alias
+                                  {9, "阿波", 1, "甲"}}, // full pinyin: a bo
+                                 {{1, "甲"}}, {{6, "abcd"}, {8, "ab"}});
     std::vector<std::string> names;
     std::vector<names::Rank> ranks;
     for (const names::RankedHit &hit : index.RankUnits("ab")) {
@@ -168,11 +168,11 @@ TEST(RankingOrder, FollowsHowTheTextMatched) {
         ranks.push_back(hit.Level);
     }
     using R = names::Rank;
-    EXPECT_EQ(names, (std::vector<std::string>{"ab", "丁", "Ab", "abx", "abc", "丙", "阿波",
-                                               "安北", "米ab"}));
-    EXPECT_EQ(ranks, (std::vector<R>{R::ExactName, R::ExactAlias, R::Folded, R::NamePrefix,
-                                     R::NamePrefix, R::AliasPrefix, R::FullPinyin,
-                                     R::PinyinInitials, R::Substring}));
+    EXPECT_EQ(names, (std::vector<std::string>{"ab", "丁", "Ab", "abx", "abc", "丙", "阿波", "安北",
+                                               "米ab"}));
+    EXPECT_EQ(ranks,
+              (std::vector<R>{R::ExactName, R::ExactAlias, R::Folded, R::NamePrefix, R::NamePrefix,
+                              R::AliasPrefix, R::FullPinyin, R::PinyinInitials, R::Substring}));
 }
 
 } // namespace
