@@ -35,7 +35,12 @@ const Named kNamed[] = {
     {"millisecond, not millisiemens", "1", "ms", "s", "0.001", {}},
     {"millisiemens, not millisecond", "1", "mS", "S", "0.001", {}},
     {"case folded where one unit is meant", "1", "KG", "g", "1000", {}},
-    {"a folded name meeting two units", "1", "mpa", "Pa", nullptr, {"兆帕（压强）", "毫帕（压强）"}},
+    {"a folded name meeting two units",
+     "1",
+     "mpa",
+     "Pa",
+     nullptr,
+     {"兆帕（压强）", "毫帕（压强）"}},
     {"degree with joule: energy", "10", "度", "焦", "36000000", {}},
     {"degree with radian: angle", "180", "度", "弧度", "3.14159265358979", {}},
     {"kilowatt hour on the bill", "1", "度电", "千瓦小时", "1", {}},
@@ -80,10 +85,9 @@ TEST_P(CliNamesTest, SharedLookupAnswers) {
 
 TEST_P(CliNamesTest, ProgramAnswers) {
     const Named &row = GetParam();
-    const auto outcome =
-        test::RunMetrivo(test::StagedMetrivo(), {QString::fromUtf8(row.value),
-                                                 QString::fromUtf8(row.from),
-                                                 QString::fromUtf8(row.to)});
+    const auto outcome = test::RunMetrivo(
+        test::StagedMetrivo(),
+        {QString::fromUtf8(row.value), QString::fromUtf8(row.from), QString::fromUtf8(row.to)});
     if (row.answer) {
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out, std::string(row.answer) + "\n");
@@ -109,9 +113,11 @@ TEST(CliNamesBatch, LinesFollowTheSameRules) {
 
 // The search lists the unit meant first, as the quick-find box does.
 TEST(CliNamesSearch, BestMatchFirst) {
-    for (const auto &[text, first] : {std::pair{"km", "千米\t长度\n"}, std::pair{"hp", "英制马力\t功率\n"},
-                                      std::pair{"亩", "市亩\t面积\n"}, std::pair{"psi", "磅力每平方英寸\t压强\n"}}) {
-        const auto outcome = test::RunMetrivo(test::StagedMetrivo(), {"-s", QString::fromUtf8(text)});
+    for (const auto &[text, first] :
+         {std::pair{"km", "千米\t长度\n"}, std::pair{"hp", "英制马力\t功率\n"},
+          std::pair{"亩", "市亩\t面积\n"}, std::pair{"psi", "磅力每平方英寸\t压强\n"}}) {
+        const auto outcome =
+            test::RunMetrivo(test::StagedMetrivo(), {"-s", QString::fromUtf8(text)});
         EXPECT_EQ(outcome.status, 0) << text;
         EXPECT_EQ(outcome.out.substr(0, std::string(first).size()), first) << text;
     }

@@ -68,7 +68,8 @@ protected:
 TEST_F(QuickFindTest, ListsHitsOfEveryCategoryBestFirstWithTheirCategory) {
     TypeIntoBox(QStringLiteral("厘米"));
     ASSERT_TRUE(Box()->HitList()->isVisible());
-    EXPECT_EQ(ShownHits(2), (QStringList{QStringLiteral("厘米（长度）"), QStringLiteral("厘米（字号）")}));
+    EXPECT_EQ(ShownHits(2),
+              (QStringList{QStringLiteral("厘米（长度）"), QStringLiteral("厘米（字号）")}));
     // Nothing drawn below the window's edge: the list fits inside it.
     EXPECT_TRUE(window->rect().contains(Box()->HitList()->geometry()));
 }
@@ -76,8 +77,8 @@ TEST_F(QuickFindTest, ListsHitsOfEveryCategoryBestFirstWithTheirCategory) {
 struct Taken {
     const char *what;
     const char *typed;
-    int moves;      // Down presses before Enter
-    bool asTarget;  // Shift+Enter
+    int moves;     // Down presses before Enter
+    bool asTarget; // Shift+Enter
     const char *category;
     const char *unit;
 };
