@@ -7,6 +7,7 @@
 #include "NumberText.h"
 #include "Statements.h"
 #include "TempConvert.h"
+#include "TypedText.h"
 
 #include <algorithm>
 #include <tuple>
@@ -195,6 +196,30 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
         if (!InCategory(b, unit->CategoryId).empty() &&
             std::find(shared.begin(), shared.end(), unit->CategoryId) == shared.end())
             shared.push_back(unit->CategoryId);
+    // Where both names fit several categories, those where the names are units' own names
+    // rather than aliases go first: "60 秒 分" is time, not angle.
+    if (shared.size() > 1) {
+        const auto named = [&](int categoryId) {
+            int count = 0;
+            for (auto [typed, units] : {std::pair{&from, &a}, std::pair{&to, &b}})
+                for (const Unit *unit : InCategory(*units, categoryId))
+                    if (names::EqualsIgnoringAsciiCase(unit->Name, TrimControl(*typed)))
+                        ++count;
+            return count;
+        };
+        int best = -1;
+        std::vector<int> strongest;
+        for (const int categoryId : shared) {
+            const int count = named(categoryId);
+            if (count > best)
+                strongest.clear();
+            if (count >= best) {
+                best = count;
+                strongest.push_back(categoryId);
+            }
+        }
+        shared = strongest;
+    }
     if (shared.empty())
         throw Failure(kExitUsage, Quoted(from) + "（" + Joined(CategoriesOf(a)) + "）和" +
                                       Quoted(to) + "（" + Joined(CategoriesOf(b)) +
@@ -257,7 +282,8 @@ std::string Session::Convert(std::string_view value, std::string_view from, std:
     const ResolvedPair &pair = Resolve(from, to);
     std::string result;
     try {
-        result = pair.engine->Calculate(value, pair.fromIndex, pair.toIndex);
+        // Full-width digits read as the handbook's input box reads them.
+        result = pair.engine->Calculate(FoldFullWidth(value), pair.fromIndex, pair.toIndex);
     } catch (const Exception &e) {
         throw Refusal(e, value);
     }
