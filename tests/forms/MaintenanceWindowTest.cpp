@@ -135,7 +135,7 @@ protected:
 
 // --- Unit editor ------------------------------------------------------------------------
 
-TEST_F(MaintenanceWindowTest, UnitEditorControlsAsGiven) {
+TEST_F(MaintenanceWindowTest, UnitEditorControlsCarryTheirCaptionsAndBuddies) {
     TFrmAddDw editor;
     EXPECT_EQ(editor.windowTitle(), "设置换算单位");
     EXPECT_EQ(editor.Label1->text(), "单位名称(&N):");
@@ -803,7 +803,7 @@ TEST_F(MaintenanceWindowTest, MainWindowShowsTheFirstCategoryAfterCategoryMainte
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(MaintenanceWindowTest, MaintenanceActionsAsGiven) {
+TEST_F(MaintenanceWindowTest, MaintenanceActionsAreEnabledWithTheirCaptions) {
     TFrmMain main;
     auto *dw = main.findChild<QAction *>("Dw");
     auto *lb = main.findChild<QAction *>("Lb");
