@@ -134,8 +134,8 @@ std::optional<int> SelectBaseUnitId(TDMMain &dm, int categoryId) {
 
 int AddUnit(TDMMain &dm, const UnitDefinition &unit) {
     Transaction transaction(dm);
-    const int id = InsertUnit(dm, unit.Name, unit.CategoryId, unit.Factor, /*isBase=*/false,
-                              unit.ReferenceId);
+    const int id =
+        InsertUnit(dm, unit.Name, unit.CategoryId, unit.Factor, /*isBase=*/false, unit.ReferenceId);
     WriteExact(dm, id, unit);
     transaction.Commit();
     return id;

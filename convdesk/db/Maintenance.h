@@ -19,8 +19,8 @@ namespace metrivo::db {
 struct ListedUnit {
     int Id = 0;
     std::string Name;
-    std::optional<double> Factor;   // JBBZ as stored; nothing when NULL
-    std::optional<int> ReferenceId; // DYJLDWID; nothing when NULL
+    std::optional<double> Factor;       // JBBZ as stored; nothing when NULL
+    std::optional<int> ReferenceId;     // DYJLDWID; nothing when NULL
     std::optional<ExactFactor> Exact{}; // as SelectUnits reads it
 };
 
@@ -69,9 +69,9 @@ int AddUnit(TDMMain &dm, const UnitDefinition &unit);
 // its exact factor over its DWJQ row, or deletes that row when it has none. One transaction.
 void UpdateUnit(TDMMain &dm, int unitId, const UnitDefinition &unit);
 
-// Deletes a unit of a category, its aliases and its exact factor, and points the units defined against it to
-// the category's base unit, their factors unchanged. One transaction; a category without a
-// base unit fails with EDatabaseError and deletes nothing.
+// Deletes a unit of a category, its aliases and its exact factor, and points the units defined
+// against it to the category's base unit, their factors unchanged. One transaction; a category
+// without a base unit fails with EDatabaseError and deletes nothing.
 void DeleteUnit(TDMMain &dm, int categoryId, int unitId);
 
 // --- Categories ----------------------------------------------------------------------

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdint>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>

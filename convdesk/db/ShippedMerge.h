@@ -21,7 +21,7 @@ struct MergeResult {
     int categoriesAdded = 0;
     int unitsAdded = 0;
     int exactFactorsAdded = 0; // DWJQ rows given to the copy's units
-    std::string version; // when merged: the shipped data version the copy now carries
+    std::string version;       // when merged: the shipped data version the copy now carries
 
     // A shipped unit (or a category: name "") that arrived under a clear name of its own,
     // because the copy already has a different one of the shipped name.

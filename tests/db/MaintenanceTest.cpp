@@ -195,11 +195,17 @@ TEST_F(MaintenanceTest, EachCommandIsOneTransaction) {
         {"category rename, base unit fails", "BEFORE UPDATE ON DW",
          [&] { RenameCategory(dm, mass, kg, "重量", "公斤"); }},
         {"unit add, exact factor fails", "BEFORE INSERT ON DWJQ",
-         [&] { AddUnit(dm, {"英里", length, 1609.344, m, mile}); }},
+         [&] {
+             AddUnit(dm, {"英里", length, 1609.344, m, mile});
+         }},
         {"unit update, exact factor fails", "BEFORE INSERT ON DWJQ",
-         [&] { UpdateUnit(dm, x, {"英里", length, 1609.344, m, mile}); }},
+         [&] {
+             UpdateUnit(dm, x, {"英里", length, 1609.344, m, mile});
+         }},
         {"unit update, stale exact factor delete fails", "BEFORE DELETE ON DWJQ",
-         [&] { UpdateUnit(dm, km, {"千米", length, 999, m}); }},
+         [&] {
+             UpdateUnit(dm, km, {"千米", length, 999, m});
+         }},
         {"unit delete, exact factor delete fails", "BEFORE DELETE ON DWJQ",
          [&] { DeleteUnit(dm, length, km); }},
         {"category delete, exact factor delete fails", "BEFORE DELETE ON DWJQ",
