@@ -1,5 +1,6 @@
 #include "CategoryGrid.h"
 #include "DataModuleFixture.h"
+#include "ExactFactors.h"
 #include "HandbookStyle.h"
 #include "Maintenance.h"
 #include "ModalResult.h"
@@ -903,4 +904,47 @@ TEST_F(MaintenanceWindowTest, CategoryWindowsWorkFromTheKeyboard) {
     QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A unit defined against one with an exact factor gets one too, through the windows, and an
+// untouched edit keeps it.
+TEST_F(MaintenanceWindowTest, AUnitDefinedAgainstAnExactUnitIsExact) {
+    db::CreateExactFactorTable(*dm);
+    db::WriteExactFactor(*dm, m, ExactFactor(1, 0));
+    db::AddUnit(*dm, {"市尺", length, 1.0 / 3, m, ExactFactor(mpq_class(1, 3), 0)});
+    const auto exactOf = [&](const std::string &name) -> std::optional<ExactFactor> {
+        for (const auto &u : db::SelectUnits(*dm, length))
+            if (u.Name == name)
+                return u.Exact;
+        return std::nullopt;
+    };
+    TFrmSetDw window;
+    ShowActive(window);
+    AnswerUnitEditor([](TFrmAddDw *editor) {
+        editor->FlatEdit1->setText(QStringLiteral("三分之一市尺"));
+        Step(editor->FlatComboBox1, Qt::Key_Down); // 市尺
+        Retype(editor->FlatEdit2, "1/3");
+        editor->FlatButton1->click();
+    });
+    window.FlatButton1->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(exactOf("三分之一市尺"), ExactFactor(mpq_class(1, 9), 0));
+
+    window.RzListBox1->setCurrentRow(1);
+    AnswerUnitEditor([](TFrmAddDw *editor) {
+        Step(editor->FlatComboBox1, Qt::Key_Up); // to 米 and back, untouched
+        Step(editor->FlatComboBox1, Qt::Key_Down);
+        editor->FlatButton1->click();
+    });
+    window.FlatButton2->click();
+    EXPECT_EQ(exactOf("三分之一市尺"), ExactFactor(mpq_class(1, 9), 0));
+
+    window.RzListBox1->setCurrentRow(1);
+    AnswerUnitEditor([](TFrmAddDw *editor) {
+        Retype(editor->FlatEdit2, "2/3");
+        editor->FlatButton1->click();
+    });
+    window.FlatButton2->click();
+    EXPECT_EQ(exactOf("三分之一市尺"), ExactFactor(mpq_class(2, 9), 0));
+    EXPECT_EQ(Units(length)[1].factor, Bits(2.0 / 9));
 }
