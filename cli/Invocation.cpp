@@ -9,6 +9,8 @@ namespace {
 constexpr std::string_view kMoneyWord = "money";
 constexpr std::string_view kTempWord = "temp";
 constexpr std::string_view kIdeographicBlank = "\u3000";
+constexpr const char *kMoneyOptionsOnly =
+    "--zheng-after-jiao、--zheng-char、--date 和 --read 只用于 money";
 
 [[noreturn]] void Usage(const std::string &message) {
     throw Failure(kExitUsage, message + "（用 metrivo --help 查看用法）");
@@ -24,8 +26,51 @@ bool IsOption(std::string_view word) {
     return word.size() > 1 && word[0] == '-' && !IsNegativeValue(word);
 }
 
+bool HasMoneyOption(const MoneyOptions &money) {
+    return money.wholeAfterJiao || money.uprightWhole || money.date || money.read;
+}
+
+// The options of money: false for a word that is none of them. "--date X" and "--date=X"
+// alike for those with a value.
+bool TakeMoneyOption(const std::vector<std::string> &args, std::size_t &i, MoneyOptions &money) {
+    const std::string &word = args[i];
+    if (word == "--zheng-after-jiao") {
+        money.wholeAfterJiao = true;
+        return true;
+    }
+    const auto equals = word.find('=');
+    const std::string name = word.substr(0, equals);
+    std::optional<std::string> *text = name == "--date"   ? &money.date
+                                       : name == "--read" ? &money.read
+                                                          : nullptr;
+    if (!text && name != "--zheng-char")
+        return false;
+    std::string value;
+    if (equals != std::string::npos)
+        value = word.substr(equals + 1);
+    else if (i + 1 < args.size())
+        value = args[++i];
+    else
+        Usage(name + " 后面要有" +
+              (name == "--date"   ? "日期"
+               : name == "--read" ? "大写金额"
+                                  : "“整”或“正”"));
+    if (text) {
+        if (money.date || money.read)
+            Usage("--date 和 --read 只能用一个，且只能用一次");
+        *text = value;
+    } else if (value == "整" || value == "正") {
+        money.uprightWhole = value == "正";
+    } else {
+        Usage("--zheng-char 后面只能是“整”或“正”，不是“" + value + "”");
+    }
+    return true;
+}
+
 // Gives the operands their action: money, temp, a conversion or a batch.
 void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
+    if (HasMoneyOption(call.money) && (operands.empty() || operands.front() != kMoneyWord))
+        Usage(kMoneyOptionsOnly);
     if (operands.empty()) {
         call.action = Action::Batch;
         return;
@@ -34,7 +79,12 @@ void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
     if (word == kMoneyWord || word == kTempWord) {
         const bool money = word == kMoneyWord;
         operands.erase(operands.begin());
-        if (operands.size() != (money ? 1u : 2u))
+        const bool noAmount = call.money.date || call.money.read;
+        if (call.money.date && (call.money.wholeAfterJiao || call.money.uprightWhole))
+            Usage("--date 不能和 --zheng-after-jiao、--zheng-char 同用");
+        if (noAmount && !operands.empty())
+            Usage(std::string(call.money.date ? "--date" : "--read") + " 不带金额");
+        if (!noAmount && operands.size() != (money ? 1u : 2u))
             Usage(money ? "money 后面要有一个金额" : "temp 后面要有数值和 c、f 或 k");
         if (call.category)
             Usage("-c 不能用于 " + word);
@@ -62,7 +112,7 @@ Invocation ReadArguments(const std::vector<std::string> &args) {
         } else if (word == "--") {
             optionsEnded = true;
         } else if (word == "--help" || word == "-h") {
-            return Invocation{Action::Help, {}, {}, {}};
+            return Invocation{Action::Help, {}, {}, {}, {}};
         } else if (word == "-c" || word == "-s") {
             if (i + 1 == args.size())
                 Usage(word + " 后面要有" + (word == "-c" ? "类别名称" : "检索内容"));
@@ -74,6 +124,8 @@ Invocation ReadArguments(const std::vector<std::string> &args) {
             } else {
                 call.category = args[++i];
             }
+        } else if (TakeMoneyOption(args, i, call.money)) {
+            continue;
         } else if (word == "-l") {
             list = true;
             // An optional category name follows.
@@ -87,6 +139,8 @@ Invocation ReadArguments(const std::vector<std::string> &args) {
         }
     }
     if (list || search) {
+        if (HasMoneyOption(call.money))
+            Usage(kMoneyOptionsOnly);
         if (list && search)
             Usage("-l 和 -s 不能同时使用");
         if (!operands.empty())
@@ -200,7 +254,13 @@ const char *UsageText() {
   metrivo -l                               列出所有类别
   metrivo -l 类别                          列出类别中的单位及其基本单位换算系数
   metrivo -s 文本                          检索名称中含有该文本的单位
-  metrivo money 金额                       金额大写，如 metrivo money 1001.5
+  metrivo money [选项] 金额                金额大写，如 metrivo money 1001.5
+      --zheng-after-jiao                   到角为止也写“整”（会计凭证的写法），如 伍元伍角整
+      --zheng-char 正                      用“正”代替“整”（也可写 --zheng-char=正）
+  metrivo money --date 日期                日期大写（票据出票日期），如 --date 2026-01-10
+                                           得 贰零贰陆年零壹月零壹拾日；也可写 2026年1月10日
+  metrivo money --read 大写金额            读出大写金额，如 --read 壹仟零壹元整 得 1001.00；
+                                           写法不合规定时，其后每行一条“不合规定：……”
   metrivo temp 数值 c|f|k                  摄氏(c)换成华氏，华氏(f)、开尔文(k)换成摄氏，
                                            如 metrivo temp 37 c
   metrivo --help                           显示本说明

@@ -43,11 +43,20 @@ enum class Action {
     Temp,           // temp VALUE c|f|k
 };
 
+// The options of money: how the amount is written, or a date or capitals instead of it.
+struct MoneyOptions {
+    bool wholeAfterJiao = false;     // --zheng-after-jiao
+    bool uprightWhole = false;       // --zheng-char 正
+    std::optional<std::string> date; // --date: the date in capitals
+    std::optional<std::string> read; // --read: capitals back to the amount
+};
+
 struct Invocation {
     Action action = Action::Batch;
     std::optional<std::string> category; // -c, or the category of -l
     std::string searchText;              // -s
     std::vector<std::string> operands;   // the operands after the action word, if any
+    MoneyOptions money;                  // only with Action::Money
 };
 
 // Reads the arguments (without the program name). A word that is a number, "-3" or

@@ -76,6 +76,8 @@ std::string Answer(Action action, const std::string_view (&operands)[3], Session
 }
 
 std::string Answer(const Invocation &call, Session *session) {
+    if (call.action == Action::Money)
+        return AnswerMoney(call.operands.empty() ? "" : call.operands.front(), call.money);
     std::string_view operands[3];
     for (std::size_t i = 0; i < call.operands.size() && i < 3; ++i)
         operands[i] = call.operands[i];

@@ -1,10 +1,13 @@
 #include "Session.h"
 
+#include "CapitalsReader.h"
+#include "ChequeDate.h"
 #include "Exceptions.h"
 #include "MoneyCapitals.h"
 #include "NumberText.h"
 #include "Statements.h"
 #include "TempConvert.h"
+#include "TypedText.h"
 
 #include <algorithm>
 #include <tuple>
@@ -57,12 +60,42 @@ void RequireText(std::string_view text, const char *what) {
         throw Failure(kExitUsage, std::string("缺少") + what);
 }
 
+std::string AnswerDate(std::string_view dateText) {
+    RequireText(dateText, "日期");
+    try {
+        return TypedDateToCapitals(dateText);
+    } catch (const EBadDate &e) {
+        throw Failure(kExitRefused, e.Message());
+    }
+}
+
+std::string AnswerCapitals(std::string_view capitals, const CapitalsStyle &rules) {
+    RequireText(capitals, "大写金额");
+    CapitalsReading reading;
+    try {
+        reading = CapitalsToAmount(capitals, rules);
+    } catch (const ECapitalsUnreadable &e) {
+        throw Failure(kExitRefused, "无法读出大写金额：" + e.Message());
+    }
+    std::string answer = PlainAmountText(reading.amount);
+    for (const std::string &note : reading.notes)
+        answer += "\n不合规定：" + note;
+    return answer;
+}
+
 } // namespace
 
-std::string AnswerMoney(std::string_view amountText) {
+std::string AnswerMoney(std::string_view amountText, const MoneyOptions &options) {
+    CapitalsStyle style;
+    style.wholeAfterJiao = options.wholeAfterJiao;
+    style.whole = options.uprightWhole ? WholeMark::ZhengUpright : WholeMark::Zheng;
+    if (options.date)
+        return AnswerDate(*options.date);
+    if (options.read)
+        return AnswerCapitals(*options.read, style);
     RequireText(amountText, "金额");
     try {
-        return TypedAmountToCapitals(amountText);
+        return TypedAmountToCapitals(amountText, style);
     } catch (const Exception &e) {
         throw Refusal(e, amountText);
     }
@@ -168,6 +201,30 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
         if (!InCategory(b, unit->CategoryId).empty() &&
             std::find(shared.begin(), shared.end(), unit->CategoryId) == shared.end())
             shared.push_back(unit->CategoryId);
+    // Where both names fit several categories, those where the names are units' own names
+    // rather than aliases go first: "60 秒 分" is time, not angle.
+    if (shared.size() > 1) {
+        const auto named = [&](int categoryId) {
+            int count = 0;
+            for (auto [typed, units] : {std::pair{&from, &a}, std::pair{&to, &b}})
+                for (const Unit *unit : InCategory(*units, categoryId))
+                    if (names::EqualsIgnoringAsciiCase(unit->Name, TrimControl(*typed)))
+                        ++count;
+            return count;
+        };
+        int best = -1;
+        std::vector<int> strongest;
+        for (const int categoryId : shared) {
+            const int count = named(categoryId);
+            if (count > best)
+                strongest.clear();
+            if (count >= best) {
+                best = count;
+                strongest.push_back(categoryId);
+            }
+        }
+        shared = strongest;
+    }
     if (shared.empty())
         throw Failure(kExitUsage, Quoted(from) + "（" + Joined(CategoriesOf(a)) + "）和" +
                                       Quoted(to) + "（" + Joined(CategoriesOf(b)) +
@@ -230,7 +287,8 @@ std::string Session::Convert(std::string_view value, std::string_view from, std:
     const ResolvedPair &pair = Resolve(from, to);
     std::string result;
     try {
-        result = pair.engine->Calculate(value, pair.fromIndex, pair.toIndex);
+        // Full-width digits read as the handbook's input box reads them.
+        result = pair.engine->Calculate(FoldFullWidth(value), pair.fromIndex, pair.toIndex);
     } catch (const Exception &e) {
         throw Refusal(e, value);
     }

@@ -16,8 +16,10 @@
 
 namespace metrivo::cli {
 
-// Money and temperatures need no database.
-std::string AnswerMoney(std::string_view amountText);
+// Money and temperatures need no database. With options.date the date in capitals, with
+// options.read the amount of the capitals and, a line "不合规定：..." each, what the rules
+// write differently (both take no amount).
+std::string AnswerMoney(std::string_view amountText, const MoneyOptions &options = {});
 std::string AnswerTemp(std::string_view valueText, std::string_view scale);
 
 // One run over an open database: the directory is read once, each category's units are

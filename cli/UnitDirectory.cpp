@@ -65,8 +65,16 @@ std::vector<const UnitDirectory::Unit *> UnitDirectory::FindAnywhere(std::string
 }
 
 std::vector<const UnitDirectory::Unit *> UnitDirectory::Search(std::string_view text) const {
-    const names::NameIndex &index = restricted_ ? *restricted_ : *index_;
-    return UnitsOf(index, index.SearchUnits(text, names::MatchMode::AnyPart));
+    if (!restricted_) {
+        std::vector<const Unit *> units;
+        for (const names::RankedHit &hit : index_->RankUnits(text))
+            units.push_back(&index_->Units()[hit.Index]);
+        return units;
+    }
+    std::vector<names::Hit> hits;
+    for (const names::RankedHit &hit : restricted_->RankUnits(text))
+        hits.push_back({hit.Index, names::MatchKind::Name, {}});
+    return UnitsOf(*restricted_, hits);
 }
 
 const UnitDirectory::Category *UnitDirectory::FindCategory(std::string_view name) const {

@@ -25,8 +25,9 @@ public:
     // mass). Valid only for a categoryId of Categories().
     void RestrictTo(int categoryId);
 
-    // The units a typed name denotes: by name, else by alias, else by the Traditional
-    // spelling, else by pinyin; in database order, empty when it denotes none.
+    // The units a typed name denotes (the name index's ResolveUnit: in each category by
+    // name, else by alias, the letter case as typed before any fold; else by the Traditional
+    // spelling, else by pinyin); in database order, empty when it denotes none.
     std::vector<const Unit *> Find(std::string_view name) const;
     // The same in every category, whatever RestrictTo said.
     std::vector<const Unit *> FindAnywhere(std::string_view name) const;
@@ -35,7 +36,7 @@ public:
     // looks names up in its lists); nullptr when there is none.
     const Category *FindCategory(std::string_view name) const;
 
-    // The units the unit search dialog lists for the text in its any-part mode.
+    // The units the text finds, best match first (the ranking of the quick-find box).
     std::vector<const Unit *> Search(std::string_view text) const;
 
     // Names to offer for a name that was not found (names and aliases), nearest first.

@@ -9,6 +9,8 @@
 namespace metrivo {
 
 // Bytes of one code point in GBK/GB18030: ASCII 1, the rest of the BMP 2, beyond it 4.
+// GBK has no character beyond the BMP; GB18030 writes one in 4 bytes, and counting those
+// keeps every text within a byte limit inside it in either encoding.
 std::size_t GbkCharBytes(char32_t codePoint);
 
 // GBK byte count of a UTF-8 text. Malformed bytes count as one two-byte character each.

@@ -18,8 +18,7 @@ constexpr const char *kUnitText[kPositions + 1] = {"",   "万", "仟", "佰", "�
                                                    "拾", "元", "",   "角", "分"};
 constexpr std::string_view kZero = "零";
 constexpr std::string_view kMinus = "负";
-constexpr std::string_view kWhole = "整";
-constexpr std::string_view kZeroAmount = "零元整";
+constexpr std::string_view kZeroAmount = "零元";
 
 bool EndsWith(const std::string &s, std::string_view tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -36,12 +35,22 @@ std::string FixedPointText(const CentAmount &amount) {
     return std::string(kPositions - digits.size(), ' ') + digits;
 }
 
+const char *WholeMarkText(WholeMark mark) {
+    return mark == WholeMark::ZhengUpright ? "正" : "整";
+}
+
 std::string AmountToCapitals(const CentAmount &amount, RmbPrefix prefix) {
+    CapitalsStyle style;
+    style.prefix = prefix;
+    return AmountToCapitals(amount, style);
+}
+
+std::string AmountToCapitals(const CentAmount &amount, const CapitalsStyle &style) {
     const std::string t = FixedPointText(amount);
     const auto isNonZero = [](char c) { return c >= '1' && c <= '9'; };
-    std::string r = prefix == RmbPrefix::With ? kRmb : "";
+    std::string r = style.prefix == RmbPrefix::With ? kRmb : "";
     if (std::none_of(t.begin(), t.end(), isNonZero))
-        return r.append(kZeroAmount);
+        return r.append(kZeroAmount).append(WholeMarkText(style.whole));
     // A >= 1: 元 and the tenths' 零 are written only then.
     const bool atLeastOne = std::any_of(t.begin(), t.begin() + kIntegerPlaces, isNonZero);
     // The 万 group (positions 6 to 9) all zero: only possible under a non-zero 亿 group.
@@ -86,13 +95,19 @@ std::string AmountToCapitals(const CentAmount &amount, RmbPrefix prefix) {
         }
         zeroMark = true;
     }
-    if (t.compare(kPositions - 3, 3, ".00") == 0)
-        r += kWhole;
+    const bool endsAtYuan = t.compare(kPositions - 3, 3, ".00") == 0;
+    const bool endsAtJiao = !endsAtYuan && t[kPositions - 1] == '0';
+    if (endsAtYuan || (endsAtJiao && style.wholeAfterJiao))
+        r += WholeMarkText(style.whole);
     return r;
 }
 
 std::string TypedAmountToCapitals(std::string_view typed, RmbPrefix prefix) {
     return AmountToCapitals(ReadAmount(typed), prefix);
+}
+
+std::string TypedAmountToCapitals(std::string_view typed, const CapitalsStyle &style) {
+    return AmountToCapitals(ReadAmount(typed), style);
 }
 
 std::string FixedPointText(double amount) {

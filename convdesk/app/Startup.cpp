@@ -3,6 +3,7 @@
 #include "DataLocation.h"
 #include "HandbookFont.h"
 #include "HandbookStyle.h"
+#include "SlotGuard.h"
 #include "TApplication.h"
 #include "UntDM.h"
 #include "UntException.h"
@@ -14,6 +15,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSettings>
+#include <QTimer>
 
 #include <filesystem>
 #include <memory>
@@ -124,10 +126,15 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
             LogEngineError(EDBEngineError(failed));
         // The main window may delete itself on close; the guard sees that.
         QPointer<TFrmMain> mainWindow = new TFrmMain;
-        mainWindow->show();
-        // Told once: the start that merges is the only one that finds them.
+        // Told once (the start that merges is the only one that finds them), over the window
+        // and from within the message loop, so that nothing quits a loop of its own.
         if (!merged.summary.empty())
-            ShowMergeNotice(mainWindow, QString::fromStdString(merged.summary));
+            QTimer::singleShot(
+                0, mainWindow,
+                [window = mainWindow.data(), text = QString::fromStdString(merged.summary)] {
+                    Guarded(window, [&] { ShowMergeNotice(window, text); });
+                });
+        mainWindow->show();
         const int exitCode = app.exec();
         delete mainWindow.data();
         return exitCode;

@@ -6,11 +6,19 @@
 
 namespace metrivo::db {
 
+namespace {
+const char *const kCreateTable = "CREATE TABLE IF NOT EXISTS DWJQ (DWID INTEGER PRIMARY KEY, "
+                                 "LX INTEGER NOT NULL DEFAULT 0, JQBZ TEXT NOT NULL, PY TEXT)";
+} // namespace
+
 void CreateExactFactorTable(TDMMain &dm) {
     TQuery &q = dm.SharedQuery;
-    q.SetSql("CREATE TABLE IF NOT EXISTS DWJQ (DWID INTEGER PRIMARY KEY, "
-             "LX INTEGER NOT NULL DEFAULT 0, JQBZ TEXT NOT NULL, PY TEXT)");
+    q.SetSql(kCreateTable);
     q.ExecSQL();
+}
+
+void CreateExactFactorTable(Connection &connection) {
+    connection.Execute(kCreateTable);
 }
 
 bool HasExactFactorTable(Connection &connection) {

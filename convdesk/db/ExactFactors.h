@@ -26,6 +26,7 @@ namespace metrivo::db {
 
 // Creates DWJQ unless present. Engine failures propagate as EDBEngineError.
 void CreateExactFactorTable(TDMMain &dm);
+void CreateExactFactorTable(Connection &connection);
 
 // Whether the database holds DWJQ: a look-up in the schema SQLite keeps in memory, no
 // statement. Throws EDBEngineError when the schema cannot be read.

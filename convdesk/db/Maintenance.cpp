@@ -1,5 +1,6 @@
 #include "Maintenance.h"
 
+#include "ExactFactors.h"
 #include "Statements.h"
 
 namespace metrivo::db {
@@ -43,6 +44,25 @@ private:
     bool committed_ = false;
 };
 
+// The select list and join that read a unit's exact factor beside DW's columns, as
+// SelectUnits does; the table is absent from an older database.
+std::string ExactColumn(bool exact) {
+    return exact ? ", JQBZ" : ", NULL";
+}
+std::string ExactJoin(bool exact) {
+    return exact ? " left join DWJQ on DWJQ.DWID = DW.DWID and DWJQ.LX = 0" : "";
+}
+
+// Brings the unit's DWJQ row in line with its definition, inside the caller's transaction.
+void WriteExact(TDMMain &dm, int unitId, const UnitDefinition &unit) {
+    if (unit.Exact) {
+        if (!HasExactFactorTable(dm.Database()))
+            CreateExactFactorTable(dm);
+        WriteExactFactor(dm, unitId, *unit.Exact);
+    } else if (HasExactFactorTable(dm.Database()))
+        DeleteExactFactor(dm, unitId); // a stale row, or one the edit made wrong
+}
+
 bool HasRows(TQuery &q) {
     q.Open();
     const bool found = !q.Eof();
@@ -55,14 +75,19 @@ bool HasRows(TQuery &q) {
 // --- Units -----------------------------------------------------------------------------
 
 std::vector<UnitRow> SelectReferenceUnits(TDMMain &dm, int categoryId, int exceptUnitId) {
+    const bool exact = HasExactFactorTable(dm.Database());
     TQuery &q = dm.SharedQuery;
-    std::string sql = "select DWID, DWMC, JBBZ from DW where SSLBID =" + Id(categoryId);
+    std::string sql = "select DW.DWID, DWMC, JBBZ" + ExactColumn(exact) + " from DW" +
+                      ExactJoin(exact) + " where SSLBID =" + Id(categoryId);
     if (exceptUnitId != -1)
-        sql += " and dwid <> " + Id(exceptUnitId);
-    q.SetSql(sql + " order by DWID");
+        sql += " and DW.dwid <> " + Id(exceptUnitId);
+    q.SetSql(sql + " order by DW.DWID");
     std::vector<UnitRow> rows;
-    for (q.Open(); !q.Eof(); q.Next())
-        rows.push_back({q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2)});
+    for (q.Open(); !q.Eof(); q.Next()) {
+        UnitRow row{q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2)};
+        row.Exact = ExactFactorOfRow(q.FieldAsString(3), row.Factor);
+        rows.push_back(std::move(row));
+    }
     q.Close();
     return rows;
 }
@@ -79,14 +104,17 @@ bool UnitNameTaken(TDMMain &dm, const std::string &name, int categoryId,
 }
 
 std::vector<ListedUnit> SelectListedUnits(TDMMain &dm, int categoryId) {
+    const bool exact = HasExactFactorTable(dm.Database());
     TQuery &q = dm.SharedQuery;
-    q.SetSql("select DWID, DWMC, JBBZ, DYJLDWID from DW where Jbdw=0 and SSLBID =" +
-             Id(categoryId) + " order by DWID");
+    q.SetSql("select DW.DWID, DWMC, JBBZ, DYJLDWID" + ExactColumn(exact) + " from DW" +
+             ExactJoin(exact) + " where Jbdw=0 and SSLBID =" + Id(categoryId) +
+             " order by DW.DWID");
     std::vector<ListedUnit> rows;
     for (q.Open(); !q.Eof(); q.Next()) {
         ListedUnit unit{q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2), {}};
         if (!q.FieldAsString(3).empty())
             unit.ReferenceId = q.FieldAsInteger(3);
+        unit.Exact = ExactFactorOfRow(q.FieldAsString(4), unit.Factor);
         rows.push_back(std::move(unit));
     }
     q.Close();
@@ -105,11 +133,16 @@ std::optional<int> SelectBaseUnitId(TDMMain &dm, int categoryId) {
 }
 
 int AddUnit(TDMMain &dm, const UnitDefinition &unit) {
-    return InsertUnit(dm, unit.Name, unit.CategoryId, unit.Factor, /*isBase=*/false,
-                      unit.ReferenceId);
+    Transaction transaction(dm);
+    const int id =
+        InsertUnit(dm, unit.Name, unit.CategoryId, unit.Factor, /*isBase=*/false, unit.ReferenceId);
+    WriteExact(dm, id, unit);
+    transaction.Commit();
+    return id;
 }
 
 void UpdateUnit(TDMMain &dm, int unitId, const UnitDefinition &unit) {
+    Transaction transaction(dm);
     TQuery &q = dm.SharedQuery;
     q.SetSql("update DW set DWMC = ?, SSLBID = " + Id(unit.CategoryId) +
              ", JBBZ = ?, Jbdw = 0, DYJLDWID = " + Id(unit.ReferenceId) +
@@ -117,6 +150,8 @@ void UpdateUnit(TDMMain &dm, int unitId, const UnitDefinition &unit) {
     q.Bind(unit.Name);
     q.BindFloat(unit.Factor);
     q.ExecSQL();
+    WriteExact(dm, unitId, unit);
+    transaction.Commit();
 }
 
 void DeleteUnit(TDMMain &dm, int categoryId, int unitId) {
@@ -128,6 +163,8 @@ void DeleteUnit(TDMMain &dm, int categoryId, int unitId) {
         q.SetSql("delete from DWBM where DWID = " + Id(unitId));
         q.ExecSQL();
     }
+    if (HasExactFactorTable(dm.Database()))
+        DeleteExactFactor(dm, unitId);
     q.SetSql("select dwid from dw where Jbdw=1 and SSLBID = " + Id(categoryId));
     q.Open();
     const int base = q.FieldAsInteger(0); // no base unit: EDatabaseError, all rolled back
@@ -197,6 +234,11 @@ void DeleteCategory(TDMMain &dm, int categoryId) {
     TQuery &q = dm.SharedQuery;
     if (AliasTableExists(dm)) {
         q.SetSql("delete from DWBM where DWID in (select DWID from DW where SSLBID =" +
+                 Id(categoryId) + ")");
+        q.ExecSQL();
+    }
+    if (HasExactFactorTable(dm.Database())) {
+        q.SetSql("delete from DWJQ where DWID in (select DWID from DW where SSLBID =" +
                  Id(categoryId) + ")");
         q.ExecSQL();
     }

@@ -19,8 +19,9 @@ namespace metrivo::db {
 struct ListedUnit {
     int Id = 0;
     std::string Name;
-    std::optional<double> Factor;   // JBBZ as stored; nothing when NULL
-    std::optional<int> ReferenceId; // DYJLDWID; nothing when NULL
+    std::optional<double> Factor;       // JBBZ as stored; nothing when NULL
+    std::optional<int> ReferenceId;     // DYJLDWID; nothing when NULL
+    std::optional<ExactFactor> Exact{}; // as SelectUnits reads it
 };
 
 // What the unit editor defines: written as one DW row with Jbdw false.
@@ -29,6 +30,9 @@ struct UnitDefinition {
     int CategoryId = 0;
     double Factor = 0; // base units per one of the unit
     int ReferenceId = 0;
+    // The exact factor Factor is the nearest double of, when the unit has one; nothing
+    // writes (or leaves) no DWJQ row for it.
+    std::optional<ExactFactor> Exact{};
 };
 
 // A row of the category list: a category and its base unit.
@@ -42,7 +46,8 @@ struct CategoryListRow {
 // --- Units -----------------------------------------------------------------------------
 
 // The units a unit may be defined against: every unit of the category in the order they
-// were added, the base unit included, without exceptUnitId (-1: without none).
+// were added, the base unit included, without exceptUnitId (-1: without none). Exact
+// factors as SelectUnits reads them.
 std::vector<UnitRow> SelectReferenceUnits(TDMMain &dm, int categoryId, int exceptUnitId);
 
 // Whether another unit of the category bears exactly this name (as typed, not trimmed);
@@ -56,15 +61,17 @@ std::vector<ListedUnit> SelectListedUnits(TDMMain &dm, int categoryId);
 // The base unit of a category; nothing when the category has none.
 std::optional<int> SelectBaseUnitId(TDMMain &dm, int categoryId);
 
-// Appends a unit; returns its new id.
+// Appends a unit, with its DWJQ row when it has an exact factor; returns its new id. One
+// transaction.
 int AddUnit(TDMMain &dm, const UnitDefinition &unit);
 
-// Writes the definition over the unit's row (all five columns, even when unchanged).
+// Writes the definition over the unit's row (all five columns, even when unchanged), and
+// its exact factor over its DWJQ row, or deletes that row when it has none. One transaction.
 void UpdateUnit(TDMMain &dm, int unitId, const UnitDefinition &unit);
 
-// Deletes a unit of a category and its aliases, and points the units defined against it to
-// the category's base unit, their factors unchanged. One transaction; a category without a
-// base unit fails with EDatabaseError and deletes nothing.
+// Deletes a unit of a category, its aliases and its exact factor, and points the units defined
+// against it to the category's base unit, their factors unchanged. One transaction; a category
+// without a base unit fails with EDatabaseError and deletes nothing.
 void DeleteUnit(TDMMain &dm, int categoryId, int unitId);
 
 // --- Categories ----------------------------------------------------------------------
@@ -87,7 +94,7 @@ void RenameCategory(TDMMain &dm, int categoryId, int baseUnitId, const std::stri
 // Whether a category holds any unit besides its base unit.
 bool CategoryHasUnits(TDMMain &dm, int categoryId);
 
-// Deletes a category, its units and their aliases. One transaction.
+// Deletes a category, its units, their aliases and exact factors. One transaction.
 void DeleteCategory(TDMMain &dm, int categoryId);
 
 // Whether the unit database has the alias table DWBM (older databases lack it).

@@ -1,10 +1,13 @@
 #include "ShippedMerge.h"
 
+#include "ExactFactors.h"
 #include "GbkText.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
@@ -77,6 +80,38 @@ std::vector<std::string> SelectShippedAliases(Connection &c, int unitId) {
     while (s.Step())
         aliases.push_back(s.ColumnText(0));
     return aliases;
+}
+
+// A unit's exact factor, as DWJQ holds it.
+struct ExactRow {
+    long long Kind = 0;
+    std::string Factor;
+    std::optional<std::string> Offset;
+};
+
+std::optional<double> OptionalDouble(const Statement &s, int column) {
+    return s.IsNull(column) ? std::nullopt : std::optional<double>(s.ColumnDouble(column));
+}
+
+std::optional<std::string> OptionalText(const Statement &s, int column) {
+    return s.IsNull(column) ? std::nullopt : std::optional<std::string>(s.ColumnText(column));
+}
+
+// The shipped exact factors by DWID.
+std::map<int, ExactRow> SelectExactRows(Connection &c) {
+    std::map<int, ExactRow> rows;
+    Statement s(c, "select DWID, LX, JQBZ, PY from DWJQ");
+    while (s.Step())
+        rows.emplace(static_cast<int>(s.ColumnInt(0)),
+                     ExactRow{s.ColumnInt(1), s.ColumnText(2), OptionalText(s, 3)});
+    return rows;
+}
+
+// Factors the same bit for bit (both NULL counts as the same).
+bool SameBits(std::optional<double> a, std::optional<double> b) {
+    if (!a || !b)
+        return !a && !b;
+    return std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
 }
 
 // --- Statements on the copy ---------------------------------------------------------------
@@ -172,6 +207,55 @@ void InsertCopyAlias(Connection &c, int unitId, const std::string &alias) {
     s.Step();
 }
 
+// Replaces any row: a new unit may reuse the id of one deleted by an older version.
+void WriteCopyExactRow(Connection &c, int unitId, const ExactRow &row) {
+    Statement s(c, "insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (?, ?, ?, ?)");
+    s.BindInt(1, unitId);
+    s.BindInt(2, row.Kind);
+    s.BindText(3, row.Factor);
+    if (row.Offset)
+        s.BindText(4, *row.Offset);
+    else
+        s.BindNull(4);
+    s.Step();
+}
+
+// Gives every unit of the copy without a DWJQ row the row of the shipped unit of the same
+// category and unit name (the first of each name, by id) with the same JBBZ bit for bit.
+// Returns how many rows it wrote.
+int FillExactFactors(Connection &copy, Connection &shipped,
+                     const std::map<int, ExactRow> &exactRows) {
+    struct Shipped {
+        std::optional<double> Factor;
+        int Id = 0;
+    };
+    std::map<Names, Shipped> units;
+    Statement s(shipped, "select LB.LBMC, DW.DWMC, DW.JBBZ, DW.DWID from DW, LB "
+                         "where DW.SSLBID = LB.LBID order by LB.LBID, DW.DWID");
+    while (s.Step())
+        units.emplace(Names{s.ColumnText(0), s.ColumnText(1)},
+                      Shipped{OptionalDouble(s, 2), static_cast<int>(s.ColumnInt(3))});
+    std::set<Names> seen;
+    std::vector<std::pair<int, const ExactRow *>> writes;
+    Statement c(copy, "select LB.LBMC, DW.DWMC, DW.JBBZ, DW.DWID, "
+                      "DW.DWID in (select DWID from DWJQ) from DW, LB "
+                      "where DW.SSLBID = LB.LBID order by LB.LBID, DW.DWID");
+    while (c.Step()) {
+        Names names{c.ColumnText(0), c.ColumnText(1)};
+        if (!seen.insert(names).second || c.ColumnInt(4) != 0)
+            continue;
+        const auto unit = units.find(names);
+        if (unit == units.end() || !SameBits(unit->second.Factor, OptionalDouble(c, 2)))
+            continue;
+        const auto row = exactRows.find(unit->second.Id);
+        if (row != exactRows.end())
+            writes.emplace_back(static_cast<int>(c.ColumnInt(3)), &row->second);
+    }
+    for (const auto &[id, row] : writes)
+        WriteCopyExactRow(copy, id, *row);
+    return static_cast<int>(writes.size());
+}
+
 void SetCopyVersion(Connection &c, const std::string &version) {
     c.Execute("delete from DW where DWID = -100 and SSLBID = -100");
     Statement s(c, "insert into DW (DWID, DWMC, SSLBID) values (-100, ?, -100)");
@@ -260,8 +344,10 @@ std::string Summary(const MergeResult &result) {
 
 class Merger {
 public:
-    Merger(Connection &copy, Connection &shipped)
-        : copy_(copy), shipped_(shipped), hasAliases_(TableExists(shipped, "DWBM")) {}
+    // exactRows: the shipped DWJQ rows, empty when it has none.
+    Merger(Connection &copy, Connection &shipped, const std::map<int, ExactRow> &exactRows)
+        : copy_(copy), shipped_(shipped), exactRows_(exactRows),
+          hasAliases_(TableExists(shipped, "DWBM")) {}
 
     MergeResult Run() {
         offered_ = SelectOffered(copy_);
@@ -359,6 +445,7 @@ private:
         const int id = InsertCopyUnit(copy_, name, categoryId, *factor, isBase, reference);
         copyUnits.emplace(name, CopyUnit{id, *factor, isBase});
         CopyAliases(unit.Id, id);
+        CopyExactFactor(unit, *factor, id);
         Record(names);
         ++result_.unitsAdded;
     }
@@ -395,6 +482,15 @@ private:
             InsertCopyAlias(copy_, copyId, alias);
     }
 
+    // Only a factor that came over unchanged is still the nearest double of the exact one.
+    void CopyExactFactor(const ShippedUnit &unit, double factor, int copyId) {
+        const auto row = exactRows_.find(unit.Id);
+        if (row == exactRows_.end() || !SameBits(unit.Factor, factor))
+            return;
+        WriteCopyExactRow(copy_, copyId, row->second);
+        ++result_.exactFactorsAdded;
+    }
+
     void Record(const Names &names) {
         if (offered_.insert(names).second)
             InsertOffered(copy_, names);
@@ -402,6 +498,7 @@ private:
 
     Connection &copy_;
     Connection &shipped_;
+    const std::map<int, ExactRow> &exactRows_;
     bool hasAliases_;
     std::set<Names> offered_;
     std::map<std::string, int> copyCategories_;
@@ -464,15 +561,27 @@ void RecordOfferedNames(Connection &copy) {
 
 MergeResult MergeShipped(Connection &copy, Connection &shipped) {
     const std::optional<std::string> shippedVersion = SelectVersion(shipped);
+    const bool shippedExact = TableExists(shipped, "DWJQ");
     return InTransaction(copy, [&] {
         RecordOfferedNamesOnce(copy);
         MergeResult result;
-        if (IsNewerDataVersion(shippedVersion, SelectVersion(copy))) {
-            result = Merger(copy, shipped).Run();
+        const bool newer = IsNewerDataVersion(shippedVersion, SelectVersion(copy));
+        // Once the copy has DWJQ, equal versions leave it alone: a user's unit without a row
+        // is one the user made or changed, and stays so.
+        const bool fillExact = shippedExact && (newer || !TableExists(copy, "DWJQ"));
+        std::map<int, ExactRow> exactRows;
+        if (fillExact) {
+            CreateExactFactorTable(copy);
+            exactRows = SelectExactRows(shipped);
+        }
+        if (newer) {
+            result = Merger(copy, shipped, exactRows).Run();
             SetCopyVersion(copy, *shippedVersion);
             result.version = *shippedVersion;
             result.summary = Summary(result);
         }
+        if (fillExact)
+            result.exactFactorsAdded += FillExactFactors(copy, shipped, exactRows);
         return result;
     });
 }

@@ -20,7 +20,8 @@ struct MergeResult {
     bool merged = false; // the shipped version was newer and its rows were merged
     int categoriesAdded = 0;
     int unitsAdded = 0;
-    std::string version; // when merged: the shipped data version the copy now carries
+    int exactFactorsAdded = 0; // DWJQ rows given to the copy's units
+    std::string version;       // when merged: the shipped data version the copy now carries
 
     // A shipped unit (or a category: name "") that arrived under a clear name of its own,
     // because the copy already has a different one of the shipped name.
@@ -73,6 +74,13 @@ bool IsNewerDataVersion(const std::optional<std::string> &shipped,
 // with its category is left out unrecorded, to be tried again by the next version. The
 // result lists both, with a summary for the user.
 // Aliases (table DWBM) of added units are copied when the shipped database has them.
+// Exact factors (table DWJQ): an added unit brings its row when its factor came over
+// unchanged; then every unit of the copy without a row gets the row of the shipped unit of
+// the same category and unit name whose JBBZ is bit for bit its own, so the user's own units
+// and the units whose factor the user changed keep converting through JBBZ. The same filling
+// also runs, alone, when the versions are equal but the copy lacks DWJQ (a copy made before
+// exact factors were stored): afterwards the copy has the table, so a launch pays one schema
+// look-up for it.
 // Throws EDBEngineError; the copy is then rolled back to what it was.
 MergeResult MergeShipped(Connection &copy, Connection &shipped);
 

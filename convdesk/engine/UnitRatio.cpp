@@ -30,8 +30,11 @@ bool IsAcceptedRatioKey(char32_t key) {
     return key == '/' || ConversionEngine::IsAcceptedKey(key);
 }
 
-RatioBox::RatioBox(std::vector<std::optional<double>> referenceFactors)
-    : factors_(std::move(referenceFactors)) {}
+RatioBox::RatioBox(std::vector<std::optional<double>> referenceFactors,
+                   std::vector<std::optional<ExactFactor>> referenceExact)
+    : factors_(std::move(referenceFactors)), exact_(std::move(referenceExact)) {
+    exact_.resize(factors_.size());
+}
 
 long double RatioBox::ReferenceFactor(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= factors_.size())
@@ -50,15 +53,30 @@ long double RatioBox::Quantity(int index) const {
     return *ratio * ReferenceFactor(index);
 }
 
-void RatioBox::Show(double factor, int index) {
-    Express(factor, index);
+std::optional<ExactFactor> RatioBox::Exact(int selected) const {
+    if (Untouched(selected))
+        return shownExact_;
+    if (selected < 0 || static_cast<std::size_t>(selected) >= exact_.size() || !exact_[selected])
+        return std::nullopt;
+    const auto ratio = ExactFactor::FromRatioText(TrimControl(text_));
+    if (!ratio)
+        return std::nullopt;
+    ExactFactor exact = *ratio * *exact_[selected];
+    if (!exact.NearestDouble())
+        return std::nullopt;
+    return exact;
+}
+
+void RatioBox::Show(double factor, int index, std::optional<ExactFactor> exact) {
+    Express(factor, std::move(exact), index);
 }
 
 void RatioBox::Rescale(int index) {
-    Express(Quantity(reference_), index);
+    const long double quantity = Quantity(reference_);
+    Express(quantity, Exact(reference_), index);
 }
 
-void RatioBox::Express(long double quantity, int index) {
+void RatioBox::Express(long double quantity, std::optional<ExactFactor> exact, int index) {
     const long double reference = ReferenceFactor(index);
     if (reference == 0) {
         if (quantity == 0)
@@ -69,6 +87,7 @@ void RatioBox::Express(long double quantity, int index) {
     // Only now that nothing can fail any more does the box change.
     shownQuantity_ = quantity;
     shownText_ = text;
+    shownExact_ = std::move(exact);
     text_ = std::move(text);
     reference_ = index;
 }
@@ -89,6 +108,8 @@ RatioBox::Verdict RatioBox::Check(int selected) const {
 
 double RatioBox::Factor(int selected) const {
     assert(Check(selected) == Verdict::Ok);
+    if (const auto exact = Exact(selected))
+        return *exact->NearestDouble();
     return static_cast<double>(Quantity(selected));
 }
 

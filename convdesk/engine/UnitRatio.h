@@ -2,6 +2,8 @@
 // The ratio of the unit editor: "one of this unit equals <ratio> of the reference unit".
 // Qt-free, so that the arithmetic is tested without windows and over the shipped units.
 
+#include "ExactNumber.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,10 +28,16 @@ bool IsAcceptedRatioKey(char32_t key);
 // is kept at full precision, so that an untouched definition, or one only rescaled to other
 // references and back, gives back the stored factor bit for bit; a text the user changed is
 // computed from what it says.
+//
+// Beside the doubles the box keeps the references' exact factors (nothing where a reference
+// has none): a ratio typed against a reference with an exact factor is read exactly and
+// defines an exact factor too, and the double written for it is that factor's nearest one.
 class RatioBox {
 public:
-    // Nothing for a reference unit whose JBBZ is NULL.
-    explicit RatioBox(std::vector<std::optional<double>> referenceFactors = {});
+    // Nothing for a reference unit whose JBBZ is NULL. referenceExact is index-aligned with
+    // referenceFactors, or empty when no reference has an exact factor.
+    explicit RatioBox(std::vector<std::optional<double>> referenceFactors = {},
+                      std::vector<std::optional<ExactFactor>> referenceExact = {});
 
     int Reference() const { return reference_; }
     const std::string &Text() const { return text_; }
@@ -43,7 +51,8 @@ public:
     // number text of factor ÷ that reference's factor. Throws, changing nothing: EListError
     // for an index outside the references, EConvertError for a NULL reference factor,
     // EZeroDivide / EInvalidOp for a reference factor of 0, EOverflow past the double range.
-    void Show(double factor, int index);
+    // exact: the unit's own exact factor, kept while the text stays the program's.
+    void Show(double factor, int index, std::optional<ExactFactor> exact = std::nullopt);
 
     // The user chose another reference: the quantity the text defines against Reference(),
     // expressed against `index`. Throws, changing nothing (text and Reference() stay):
@@ -62,13 +71,20 @@ public:
     // Throws the reference errors of Show when that reference is unusable.
     Verdict Check(int selected) const;
 
-    // The base factor the box defines against reference `selected`: ratio × that reference's
-    // factor, rounded once to a double. Valid only when Check(selected) is Ok.
+    // The base factor the box defines against reference `selected`: the nearest double of
+    // Exact(selected) when there is one, else ratio × that reference's factor rounded once
+    // to a double. Valid only when Check(selected) is Ok.
     double Factor(int selected) const;
+
+    // The exact base factor the box defines against reference `selected`: the text read
+    // exactly times that reference's exact factor; for the program's own text, the factor it
+    // was shown with. Nothing when the reference (or the shown unit) has none, or when the
+    // product has no normal nearest double. Valid only when Check(selected) is Ok.
+    std::optional<ExactFactor> Exact(int selected) const;
 
 private:
     long double ReferenceFactor(int index) const;
-    void Express(long double quantity, int index);
+    void Express(long double quantity, std::optional<ExactFactor> exact, int index);
     // Base units behind the current text read against `index`; EConvertError when it is no
     // ratio.
     long double Quantity(int index) const;
@@ -77,11 +93,13 @@ private:
     }
 
     std::vector<std::optional<double>> factors_;
+    std::vector<std::optional<ExactFactor>> exact_;
     int reference_ = -1;
     std::string text_;
     // The text the program wrote last and the exact base amount behind it.
     std::optional<std::string> shownText_;
     long double shownQuantity_ = 0;
+    std::optional<ExactFactor> shownExact_;
 };
 
 } // namespace metrivo

@@ -45,9 +45,9 @@ QVariant CategoryListModel::headerData(int section, Qt::Orientation orientation,
     return section == 0 ? QStringLiteral("分类名称") : QStringLiteral("基本单位");
 }
 
-QColor RowColourDelegate::RowColour(int row) {
+QColor RowColourDelegate::RowColour(const QPalette &palette, int row) {
     const int recordNumber = row + 1;
-    return recordNumber % 2 == 1 ? QColor(235, 234, 224) : QColor(227, 226, 213);
+    return palette.color(recordNumber % 2 == 1 ? QPalette::Window : QPalette::AlternateBase);
 }
 
 void RowColourDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
@@ -61,7 +61,7 @@ void RowColourDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
         QStyledItemDelegate::paint(painter, cell, index);
         return;
     }
-    painter->fillRect(option.rect, RowColour(index.row()));
+    painter->fillRect(option.rect, RowColour(option.palette, index.row()));
     cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     QStyledItemDelegate::paint(painter, cell, index);
 }

@@ -30,12 +30,13 @@ private:
     std::vector<metrivo::db::CategoryListRow> rows_;
 };
 
-// Odd record numbers (the first row is record 1) in the window colour, even ones slightly
-// darker; the current cell of the selection keeps the grid's highlight.
+// Odd record numbers (the first row is record 1) in the window colour, even ones in the
+// palette's alternate colour (slightly darker in the handbook's); the current cell of the
+// selection keeps the grid's highlight.
 class RowColourDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    static QColor RowColour(int row);
+    static QColor RowColour(const QPalette &palette, int row);
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override;
 };

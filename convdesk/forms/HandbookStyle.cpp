@@ -3,34 +3,50 @@
 #include "Glyphs.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSplitterHandle>
 #include <QStyleOption>
 
+#include <algorithm>
+
 namespace {
 
-constexpr QRgb kFace = 0xffebeae0;       // panels, tool bar, menus, splitter handles
-constexpr QRgb kLine = 0xffc9c7b8;       // borders, the tool bar's lower edge, separators
-constexpr QRgb kLineActive = 0xff8a8878; // the border with the focus or under the mouse
-constexpr QRgb kReadOnlyFocus = 0xffd7d7c8;
-constexpr QRgb kHandleHover = 0xff8080c0;
 constexpr int kBorder = 1;
 // Between an edit box's border and its text.
 constexpr int kEditPaddingX = 2;
 constexpr int kEditPaddingY = 1;
+// A flat button: between its border and its text, and the narrowest its text area gets.
+constexpr int kButtonPaddingX = 6;
+constexpr int kButtonPaddingY = 2;
+constexpr int kButtonMinTextWidth = 56;
+// A flat group box: its frame starts this far down, its title this far in (with a gap on
+// either side of the text), its contents this far below the frame's upper edge.
+constexpr int kGroupFrameTop = 7;
+constexpr int kGroupTitleLeft = 6;
+constexpr int kGroupTitleGap = 2;
+constexpr int kGroupContentsTop = kBorder + 3;
+
+// Where a widget keeps how the style draws it.
+constexpr char kEditFillProperty[] = "handbookEditFill";
+constexpr char kFlatProperty[] = "handbookFlat";
 
 // A one-pixel border just inside the rectangle.
-void DrawBorder(QPainter *painter, const QRect &rect, QRgb colour) {
+void DrawBorder(QPainter *painter, const QRect &rect, const QColor &colour) {
     painter->save();
-    painter->setPen(QColor::fromRgb(colour));
+    painter->setPen(colour);
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->restore();
 }
 
 // The border darkens in one state only: an edit box's with the focus, a list's under the mouse.
-QRgb BoxBorder(const QStyleOption *option, QStyle::StateFlag darkWhen) {
-    return option->state & darkWhen ? kLineActive : kLine;
+QColor BoxBorder(const QStyleOption *option, QStyle::StateFlag darkWhen) {
+    return HandbookColourOf(option->state & darkWhen ? HandbookColour::LineActive
+                                                     : HandbookColour::Line);
 }
 
 // An edit box with a frame; one without (inside a combo or spin box) is its owner's part.
@@ -39,13 +55,91 @@ bool FramedEdit(const QStyleOption *option) {
     return frame && frame->lineWidth > 0;
 }
 
+bool Flat(const QWidget *widget) {
+    return widget && widget->property(kFlatProperty).toBool();
+}
+
+QBrush EditBackground(const QStyleOption *option, const QWidget *widget) {
+    const bool focus = option->state & QStyle::State_HasFocus;
+    if ((option->state & QStyle::State_ReadOnly) && focus)
+        return HandbookColourOf(HandbookColour::Shade);
+    const auto fill = widget ? static_cast<EditFill>(widget->property(kEditFillProperty).toInt())
+                             : EditFill::Base;
+    if (fill == EditFill::Window || (fill == EditFill::WindowBaseWithFocus && !focus))
+        return option->palette.window();
+    return option->palette.base();
+}
+
+void DrawFlatButton(const QStyleOption *option, QPainter *painter) {
+    const bool down = option->state & (QStyle::State_Sunken | QStyle::State_On);
+    painter->fillRect(option->rect,
+                      HandbookColourOf(down ? HandbookColour::Shade : HandbookColour::ButtonFace));
+    DrawBorder(painter, option->rect,
+               HandbookColourOf(option->state & QStyle::State_HasFocus
+                                    ? HandbookColour::ButtonFocusLine
+                                    : HandbookColour::LineActive));
+}
+
 } // namespace
+
+QColor HandbookColourOf(HandbookColour colour) {
+    switch (colour) {
+    case HandbookColour::Face:
+        return QColor(0xEB, 0xEA, 0xE0);
+    case HandbookColour::AlternateRow:
+        return QColor(0xE3, 0xE2, 0xD5);
+    case HandbookColour::Line:
+        return QColor(0xC9, 0xC7, 0xB8);
+    case HandbookColour::LineActive:
+        return QColor(0x8A, 0x88, 0x78);
+    case HandbookColour::LineLit:
+        return QColor(0xFF, 0xFF, 0xFF);
+    case HandbookColour::Shade:
+        return QColor(0xD7, 0xD7, 0xC8);
+    case HandbookColour::ButtonFace:
+        return QColor(0xF4, 0xF3, 0xEC);
+    case HandbookColour::ButtonFocusLine:
+        return QColor(0x40, 0x40, 0x40);
+    case HandbookColour::HandleHover:
+        return QColor(0x80, 0x80, 0xC0);
+    case HandbookColour::Note:
+        return QColor(0x80, 0x80, 0x80);
+    case HandbookColour::Link:
+        return QColor(0x00, 0x00, 0x80);
+    case HandbookColour::LinkPressed:
+        return QColor(0xFF, 0x00, 0x00);
+    case HandbookColour::LinkHover:
+        return QColor(0x00, 0x00, 0xFF);
+    }
+    return {};
+}
+
+QPalette HandbookPalette(QPalette desktop) {
+    desktop.setColor(QPalette::Window, HandbookColourOf(HandbookColour::Face));
+    desktop.setColor(QPalette::AlternateBase, HandbookColourOf(HandbookColour::AlternateRow));
+    return desktop;
+}
+
+void SetEditFill(QLineEdit *edit, EditFill fill) {
+    edit->setProperty(kEditFillProperty, static_cast<int>(fill));
+}
+
+void SetFlatControls(QWidget *window) {
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (qobject_cast<QPushButton *>(child) || qobject_cast<QGroupBox *>(child)) {
+            child->setProperty(kFlatProperty, true);
+            // A group box lays out its contents by the style once, as it is made.
+            QEvent changed(QEvent::StyleChange);
+            QCoreApplication::sendEvent(child, &changed);
+        }
+    }
+}
 
 HandbookStyle::HandbookStyle(const QString &baseKey) : QProxyStyle(baseKey) {}
 
 void HandbookStyle::polish(QPalette &palette) {
     QProxyStyle::polish(palette);
-    palette.setColor(QPalette::Window, QColor::fromRgb(kFace));
+    palette = HandbookPalette(palette);
 }
 
 void HandbookStyle::polish(QWidget *widget) {
@@ -72,6 +166,10 @@ QSize HandbookStyle::sizeFromContents(ContentsType type, const QStyleOption *opt
                                       const QSize &contentsSize, const QWidget *widget) const {
     if (type == CT_LineEdit && FramedEdit(option))
         return contentsSize + QSize(2 * (kBorder + kEditPaddingX), 2 * (kBorder + kEditPaddingY));
+    if (type == CT_PushButton && Flat(widget))
+        return QSize(std::max(contentsSize.width(), kButtonMinTextWidth) +
+                         2 * (kBorder + kButtonPaddingX),
+                     contentsSize.height() + 2 * (kBorder + kButtonPaddingY));
     return QProxyStyle::sizeFromContents(type, option, contentsSize, widget);
 }
 
@@ -80,7 +178,31 @@ QRect HandbookStyle::subElementRect(SubElement element, const QStyleOption *opti
     if (element == SE_LineEditContents && FramedEdit(option))
         return option->rect.adjusted(kBorder + kEditPaddingX, kBorder + kEditPaddingY,
                                      -kBorder - kEditPaddingX, -kBorder - kEditPaddingY);
+    if (element == SE_PushButtonContents && Flat(widget))
+        return option->rect.adjusted(kBorder + kButtonPaddingX, kBorder + kButtonPaddingY,
+                                     -kBorder - kButtonPaddingX, -kBorder - kButtonPaddingY);
     return QProxyStyle::subElementRect(element, option, widget);
+}
+
+QRect HandbookStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option,
+                                    SubControl subControl, const QWidget *widget) const {
+    const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+    if (control != CC_GroupBox || !box || !Flat(widget))
+        return QProxyStyle::subControlRect(control, option, subControl, widget);
+    const QRect &r = option->rect;
+    switch (subControl) {
+    case SC_GroupBoxFrame:
+        return r.adjusted(0, kGroupFrameTop, 0, 0);
+    case SC_GroupBoxContents:
+        return r.adjusted(kBorder, kGroupFrameTop + kGroupContentsTop, -kBorder, -kBorder);
+    case SC_GroupBoxLabel: {
+        const QFontMetrics &metrics = option->fontMetrics;
+        const int width = metrics.horizontalAdvance(box->text) + 2 * kGroupTitleGap;
+        return QRect(r.left() + kGroupTitleLeft, r.top(), width, metrics.height());
+    }
+    default:
+        return {};
+    }
 }
 
 void HandbookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
@@ -89,10 +211,7 @@ void HandbookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
     case PE_PanelLineEdit:
         if (!FramedEdit(option))
             break;
-        painter->fillRect(option->rect,
-                          (option->state & State_ReadOnly) && (option->state & State_HasFocus)
-                              ? QBrush(QColor::fromRgb(kReadOnlyFocus))
-                              : option->palette.base());
+        painter->fillRect(option->rect, EditBackground(option, widget));
         DrawBorder(painter, option->rect, BoxBorder(option, State_HasFocus));
         return;
     case PE_FrameLineEdit:
@@ -108,6 +227,10 @@ void HandbookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
     case PE_PanelMenu:
         painter->fillRect(option->rect, option->palette.window());
         return;
+    case PE_FrameFocusRect:
+        if (Flat(widget))
+            return; // a flat button shows its focus by its border
+        break;
     default:
         break;
     }
@@ -121,16 +244,16 @@ void HandbookStyle::drawControl(ControlElement element, const QStyleOption *opti
         const QRect &r = option->rect;
         painter->fillRect(r, option->palette.window());
         painter->save();
-        painter->setPen(Qt::white);
+        painter->setPen(HandbookColourOf(HandbookColour::LineLit));
         painter->drawLine(r.topLeft(), r.topRight());
-        painter->setPen(QColor::fromRgb(kLine));
+        painter->setPen(HandbookColourOf(HandbookColour::Line));
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
         return;
     }
     case CE_Splitter:
         painter->fillRect(option->rect, option->state & State_MouseOver
-                                            ? QBrush(QColor::fromRgb(kHandleHover))
+                                            ? QBrush(HandbookColourOf(HandbookColour::HandleHover))
                                             : option->palette.window());
         return;
     case CE_MenuItem:
@@ -139,14 +262,47 @@ void HandbookStyle::drawControl(ControlElement element, const QStyleOption *opti
             const QRect &r = option->rect;
             painter->fillRect(r, option->palette.window());
             painter->fillRect(QRect(r.left() + 4, r.center().y(), r.width() - 8, 1),
-                              QColor::fromRgb(kLine));
+                              HandbookColourOf(HandbookColour::Line));
             return;
         }
         break;
+    case CE_PushButtonBevel:
+        if (!Flat(widget))
+            break;
+        DrawFlatButton(option, painter);
+        return;
     default:
         break;
     }
     QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void HandbookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                       QPainter *painter, const QWidget *widget) const {
+    const auto *box = qstyleoption_cast<const QStyleOptionGroupBox *>(option);
+    if (control != CC_GroupBox || !box) {
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+        return;
+    }
+    const QRect title = subControlRect(control, option, SC_GroupBoxLabel, widget);
+    if (Flat(widget)) {
+        // The frame, broken where the title stands on its upper edge.
+        painter->save();
+        painter->setClipRegion(QRegion(option->rect).subtracted(title));
+        DrawBorder(painter, subControlRect(control, option, SC_GroupBoxFrame, widget),
+                   HandbookColourOf(HandbookColour::Line));
+        painter->restore();
+    } else {
+        QStyleOptionGroupBox frameOnly(*box);
+        frameOnly.subControls &= ~SC_GroupBoxLabel;
+        QProxyStyle::drawComplexControl(control, &frameOnly, painter, widget);
+    }
+    // The title's room is measured with its mnemonic marker, which is not drawn: the text is
+    // centred in it.
+    const int gap = Flat(widget) ? kGroupTitleGap : 0;
+    drawItemText(painter, title.adjusted(gap, 0, -gap, 0),
+                 Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextShowMnemonic, box->palette,
+                 box->state & State_Enabled, box->text, QPalette::WindowText);
 }
 
 QIcon HandbookStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,

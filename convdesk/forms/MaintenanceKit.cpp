@@ -1,12 +1,15 @@
 #include "MaintenanceKit.h"
 
+#include "GbkText.h"
 #include "HandbookFont.h"
+#include "HandbookStyle.h"
 #include "NumberText.h"
 #include "SlotGuard.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -46,6 +49,8 @@ private:
 
 void SetMaintenanceLook(QDialog *window) {
     window->setFont(HandbookFont());
+    for (QLineEdit *edit : window->findChildren<QLineEdit *>())
+        SetEditFill(edit, EditFill::Window);
     window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
                            Qt::MSWindowsFixedSizeDialogHint);
@@ -70,11 +75,8 @@ QString TrimmedName(const QString &name) {
     return QString::fromStdString(std::string(metrivo::TrimControl(utf8)));
 }
 
-int NameBytes(const QString &name) {
-    int bytes = 0;
-    for (const char32_t codePoint : name.toUcs4())
-        bytes += codePoint < 0x80 ? 1 : 2;
-    return bytes;
+std::size_t NameBytes(const QString &name) {
+    return metrivo::GbkByteCount(name.toStdString());
 }
 
 QString NameTooLongText(const QString &what) {

@@ -6,12 +6,14 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <cstddef>
 #include <functional>
 
 class QAbstractButton;
 
-// The windows' font (宋体, 12 pixels, with the CJK fonts of other systems as fallbacks) and
-// a fixed-size title bar with the close button only.
+// The windows' font (宋体, 12 pixels, with the CJK fonts of other systems as fallbacks),
+// edit boxes in the window's colour and a fixed-size title bar with the close button only.
+// Call after the controls exist.
 void SetMaintenanceLook(QDialog *window);
 
 // Key preview: every key press of the window or of any control in it passes `keyPress`
@@ -33,11 +35,11 @@ void RefuseEntry(QWidget *dialog, const QString &text, QMessageBox::Icon icon, Q
 // looks at. The name itself is kept as typed.
 QString TrimmedName(const QString &name);
 
-// Names fit the 50-byte columns of the GBK tables: ASCII counts 1, every other character 2
-// (a character GBK cannot hold is stored as typed and counted as 2). Longer names are
-// refused, never cut.
-inline constexpr int kNameBytes = 50;
-int NameBytes(const QString &name);
+// Names fit the 50-byte columns of the GBK tables, counted as GbkByteCount counts them: ASCII
+// 1, the rest of the BMP 2, a character beyond it 4 (GBK has none; GB18030 writes it in 4, so
+// an accepted name fits 50 bytes there too). Longer names are refused, never cut.
+inline constexpr std::size_t kNameBytes = 50;
+std::size_t NameBytes(const QString &name);
 inline bool NameTooLong(const QString &name) {
     return NameBytes(name) > kNameBytes;
 }

@@ -1,5 +1,6 @@
 #include "SearchLines.h"
 
+#include "HandbookStyle.h"
 #include "MaintenanceKit.h"
 #include "Pinyin.h"
 
@@ -33,7 +34,7 @@ public:
         painter->save();
         painter->setPen(option.state & QStyle::State_Selected
                             ? option.palette.color(QPalette::HighlightedText)
-                            : QColor(0x80, 0x80, 0x80));
+                            : HandbookColourOf(HandbookColour::Note));
         painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter,
                           metrics.elidedText(note, Qt::ElideRight, room.width()));
         painter->restore();

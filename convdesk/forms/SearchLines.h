@@ -3,6 +3,7 @@
 // tells why a line was found, and the count under the list.
 
 #include "HandbookFont.h"
+#include "HandbookStyle.h"
 #include "NameIndex.h"
 #include "SlotGuard.h"
 
@@ -43,6 +44,8 @@ void PreviewSearchKeys(QDialog *dialog, QPushButton *ok, QPushButton *cancel);
 // preview and their controls wired to the dialog's handlers.
 template <typename Dialog, typename Form> void SetUpSearchDialog(Dialog *dialog, Form &ui) {
     dialog->setFont(HandbookFont());
+    SetEditFill(ui.FlatEditNr, EditFill::WindowBaseWithFocus);
+    SetFlatControls(dialog);
     ShowNotes(ui.RzListBoxJg);
     dialog->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -5,6 +5,7 @@
 #include "DataFileNotice.h"
 #include "FormHelpers.h"
 #include "HandbookFont.h"
+#include "HandbookStyle.h"
 #include "Product.h"
 #include "SlotGuard.h"
 #include "Statements.h"
@@ -36,9 +37,6 @@ const QString kNotes =
                    "                  M.Y. 2025-12-09\n");
 
 // The colours of the original's link labels.
-const QColor kNavy(0x00, 0x00, 0x80);
-const QColor kRed(0xFF, 0x00, 0x00);
-const QColor kBlue(0x00, 0x00, 0xFF);
 
 } // namespace
 
@@ -60,7 +58,6 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
 
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog { background: #EBEAE0; }"));
     setFont(HandbookFont());
     QFont emblem = HandbookFont();
     emblem.setPixelSize(16);
@@ -70,7 +67,7 @@ TFrmAbout::TFrmAbout(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     Label3->setText(QString::fromUtf8(metrivo::kProductUrl));
     Label4->setText(QStringLiteral("email: ") + EmailAddress());
     for (QLabel *link : {Label3, Label4}) {
-        SetFontColour(link, kNavy);
+        SetFontColour(link, HandbookColourOf(HandbookColour::Link));
         link->setMouseTracking(true);
         link->installEventFilter(this);
     }
@@ -135,15 +132,15 @@ void TFrmAbout::FlatButton1Click() {
 }
 
 void TFrmAbout::Label4MouseDown(QLabel *sender) {
-    SetFontColour(sender, kRed);
+    SetFontColour(sender, HandbookColourOf(HandbookColour::LinkPressed));
 }
 
 void TFrmAbout::Label4MouseMove(QLabel *sender) {
-    SetFontColour(sender, kBlue);
+    SetFontColour(sender, HandbookColourOf(HandbookColour::LinkHover));
 }
 
 void TFrmAbout::Label4MouseUp(QLabel *sender) {
-    SetFontColour(sender, kBlue);
+    SetFontColour(sender, HandbookColourOf(HandbookColour::LinkHover));
 }
 
 // clActiveCaption has no own role in Qt: the highlight colour is the platform's colour of

@@ -46,11 +46,13 @@ void TFrmAddDw::LoadRefUnits(int categoryId) {
     const QSignalBlocker blocker(FlatComboBox1);
     FlatComboBox1->clear();
     std::vector<std::optional<double>> factors;
+    std::vector<std::optional<metrivo::ExactFactor>> exact;
     for (const auto &unit : metrivo::db::SelectReferenceUnits(*DMMain, categoryId, UnitId)) {
         FlatComboBox1->addItem(QString::fromStdString(unit.Name), unit.Id);
         factors.push_back(unit.Factor);
+        exact.push_back(unit.Exact);
     }
-    Ratio = metrivo::RatioBox(std::move(factors));
+    Ratio = metrivo::RatioBox(std::move(factors), std::move(exact));
     Ratio.SetText(FlatEdit2->text().toStdString());
     FlatComboBox1->setCurrentIndex(FlatComboBox1->count() > 0 ? 0 : -1);
     Ratio.SetReference(FlatComboBox1->currentIndex());
@@ -65,17 +67,19 @@ void TFrmAddDw::SelectReference(int unitId) {
     Ratio.SetReference(index);
 }
 
-void TFrmAddDw::ShowUnit(const QString &name, std::optional<double> factor) {
+void TFrmAddDw::ShowUnit(const QString &name, std::optional<double> factor,
+                         std::optional<metrivo::ExactFactor> exact) {
     if (!factor)
         throw metrivo::EConvertError(metrivo::InvalidFloatMessage(""));
-    Ratio.Show(*factor, FlatComboBox1->currentIndex());
+    Ratio.Show(*factor, FlatComboBox1->currentIndex(), std::move(exact));
     FlatEdit1->setText(name);
     FlatEdit2->setText(QString::fromStdString(Ratio.Text()));
 }
 
 metrivo::db::UnitDefinition TFrmAddDw::Definition() const {
-    return {FlatEdit1->text().toStdString(), CategoryId,
-            Ratio.Factor(FlatComboBox1->currentIndex()), FlatComboBox1->currentData().toInt()};
+    const int selected = FlatComboBox1->currentIndex();
+    return {FlatEdit1->text().toStdString(), CategoryId, Ratio.Factor(selected),
+            FlatComboBox1->currentData().toInt(), Ratio.Exact(selected)};
 }
 
 // --- Event handlers --------------------------------------------------------------------
@@ -136,9 +140,13 @@ void TFrmAddDw::FlatComboBox1Change() {
 }
 
 bool TFrmAddDw::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == FlatEdit2)
-        return FilterTypedText(FlatEdit2, event, [this](QChar &key) { FlatEdit2KeyPress(key); });
-    return QDialog::eventFilter(watched, event);
+    bool consumed = false;
+    metrivo::Guarded(this, [&] {
+        if (watched == FlatEdit2)
+            consumed =
+                FilterTypedText(FlatEdit2, event, [this](QChar &key) { FlatEdit2KeyPress(key); });
+    });
+    return consumed || QDialog::eventFilter(watched, event);
 }
 
 void TFrmAddDw::FlatEdit2KeyPress(QChar &Key) {

@@ -37,7 +37,9 @@ public:
     void SelectReference(int unitId);
     // Editing: the unit's name, and its stored factor shown against the selected reference.
     // Throws as RatioBox::Show (a NULL factor, a reference of factor 0).
-    void ShowUnit(const QString &name, std::optional<double> factor);
+    // exact: the unit's exact factor, kept while the ratio and reference stay untouched.
+    void ShowUnit(const QString &name, std::optional<double> factor,
+                  std::optional<metrivo::ExactFactor> exact = std::nullopt);
 
     // Index of the reference the ratio box text is expressed against.
     int PrevRefIndex() const { return Ratio.Reference(); }

@@ -16,7 +16,6 @@ TFrmFont::TFrmFont(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::T
     Image1 = ui->Image1;
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setStyleSheet(QStringLiteral("QDialog { background: #EBEAE0; }"));
     // The picture is two columns wider than the window: its right edge is not seen.
     setFixedSize(271, 282);
     Image1->installEventFilter(this);
@@ -29,7 +28,9 @@ void TFrmFont::Image1Click() {
 }
 
 bool TFrmFont::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Image1 && IsLeftClick(Image1, event))
-        metrivo::Guarded(this, [this] { Image1Click(); });
+    metrivo::Guarded(this, [&] {
+        if (watched == Image1 && IsLeftClick(Image1, event))
+            Image1Click();
+    });
     return QDialog::eventFilter(watched, event);
 }

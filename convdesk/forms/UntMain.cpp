@@ -6,9 +6,11 @@
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
 #include "Glyphs.h"
+#include "LoadNameIndex.h"
 #include "NameLookup.h"
 #include "NumberText.h"
 #include "ProgramFiles.h"
+#include "QuickFindBox.h"
 #include "SlotGuard.h"
 #include "Statements.h"
 #include "TApplication.h"
@@ -22,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QSettings>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QStringListModel>
 #include <QTimer>
@@ -124,6 +127,18 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
 
     connect(ui->About, &QAction::triggered, this,
             metrivo::GuardedSlot(this, &TFrmMain::AboutExecute));
+
+    // The index of every name is read at the first text typed into the box, not here.
+    ui->QuickFind->SetIndexSource([] { return metrivo::names::LoadNameIndex(*DMMain); });
+    connect(ui->QuickFind, &QuickFindBox::UnitChosen, this,
+            [this](const QString &category, const QString &unit, bool asTarget) {
+                metrivo::Guarded(this, [&] { QuickFindChosen(category, unit, asTarget); });
+            });
+    auto *quickFind = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), this);
+    connect(quickFind, &QShortcut::activated, this, [this] {
+        ui->QuickFind->setFocus(Qt::ShortcutFocusReason);
+        ui->QuickFind->selectAll();
+    });
 
     CentreOnScreen(this);
     FormCreate();
@@ -401,6 +416,26 @@ bool TFrmMain::SwitchToCategory(const QString &name) {
     return true;
 }
 
+void TFrmMain::QuickFindChosen(const QString &categoryName, const QString &unitName,
+                               bool asTarget) {
+    if (FindItemByName(FlatComboBoxLb, categoryName) != FlatComboBoxLb->currentIndex()) {
+        if (!SwitchToCategory(categoryName))
+            return;
+        RestoreUnitPair(CurrentLbId);
+    }
+    const int found = FindItemByName(UnitNames->stringList(), unitName);
+    if (found < 0)
+        return; // gone since the index was read
+    const int first = UnitNames->rowCount() > 0 ? 0 : -1;
+    int source = ui->RzListBoxDw1->currentRow();
+    int target = ui->RzListBoxDw2->currentRow();
+    (asTarget ? target : source) = found;
+    SelectUnitsSilently(source < 0 ? first : source, target < 0 ? first : target);
+    FlatEdit1Change();
+    // The number comes next.
+    ui->FlatEdit1->setFocus(Qt::OtherFocusReason);
+}
+
 void TFrmMain::AboutExecute() {
     TFrmAbout about(this);
     about.exec();
@@ -436,6 +471,7 @@ void TFrmMain::DwExecute() {
         TFrmSetDw window(this);
         window.exec();
     }
+    ui->QuickFind->Invalidate();
     LoadUnits(CurrentLbId);
     RestoreUnitPair(CurrentLbId);
     FlatEdit1Change();
@@ -449,6 +485,7 @@ void TFrmMain::LbExecute() {
         TFrmSetFl window(this);
         window.exec();
     }
+    ui->QuickFind->Invalidate();
     LoadCategories();
     CurrentLbId = FlatComboBoxLb->currentIndex() >= 0 ? FlatComboBoxLb->currentData().toInt() : -1;
     LoadUnits(CurrentLbId);

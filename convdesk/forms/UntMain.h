@@ -59,6 +59,9 @@ public slots:
     void EditCopy1Execute();
     void EditPaste1Execute();
     void EditSelectAll1Execute();
+    // A hit taken in the quick-find box: its category becomes current, the unit the source
+    // (or the target), the other unit of the pair stays as remembered.
+    void QuickFindChosen(const QString &categoryName, const QString &unitName, bool asTarget);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -80,12 +80,14 @@ void TFrmSetDw::LoadCategories() {
 void TFrmSetDw::LoadUnitList(int categoryId) {
     RefIds.clear();
     Factors.clear();
+    Exacts.clear();
     RzListBox1->clear();
     for (const auto &unit : metrivo::db::SelectListedUnits(*DMMain, categoryId)) {
         auto *item = new QListWidgetItem(QString::fromStdString(unit.Name), RzListBox1);
         item->setData(Qt::UserRole, unit.Id);
         RefIds.push_back(unit.ReferenceId);
         Factors.push_back(unit.Factor);
+        Exacts.push_back(unit.Exact);
     }
     RzListBox1->setCurrentRow(RzListBox1->count() > 0 ? 0 : -1);
     EnableCommands();
@@ -123,7 +125,7 @@ void TFrmSetDw::FlatButton2Click() {
     if (!RefIds[row])
         throw metrivo::EConvertError("'' is not a valid integer value");
     editor.SelectReference(*RefIds[row]);
-    editor.ShowUnit(RzListBox1->item(row)->text(), Factors[row]);
+    editor.ShowUnit(RzListBox1->item(row)->text(), Factors[row], Exacts[row]);
     if (editor.exec() == mrCancel)
         return;
     metrivo::db::UpdateUnit(*DMMain, editor.UnitId, editor.Definition());

@@ -2,6 +2,8 @@
 // Unit list maintenance: pick a category, see its units (all but the base unit), add, edit
 // or delete one. Adding and editing go through the unit editor; this window writes the row.
 
+#include "ExactNumber.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -30,6 +32,7 @@ public:
     // nothing where the column is NULL.
     std::vector<std::optional<int>> RefIds;
     std::vector<std::optional<double>> Factors;
+    std::vector<std::optional<metrivo::ExactFactor>> Exacts; // and its exact factor
 
     QPushButton *FlatButton1;
     QPushButton *FlatButton2;

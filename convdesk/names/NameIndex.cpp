@@ -34,7 +34,36 @@ private:
     std::vector<Hit> hits_;
 };
 
+std::string Folded(std::string_view text) {
+    std::string folded(text);
+    for (char &c : folded)
+        c = FoldAscii(c);
+    return folded;
+}
+
+// The word a qualified alias stands for: "加仑" of "加仑（美制）", "gal" of "gal (US)".
+std::string QualifiedWord(std::string_view alias) {
+    constexpr std::string_view kOpen = "（";
+    constexpr std::string_view kClose = "）";
+    std::size_t open = std::string_view::npos;
+    if (alias.size() > kClose.size() && alias.substr(alias.size() - kClose.size()) == kClose)
+        open = alias.rfind(kOpen);
+    else if (!alias.empty() && alias.back() == ')')
+        open = alias.rfind(" (");
+    if (open == std::string_view::npos || open == 0)
+        return {};
+    return std::string(Trim(alias.substr(0, open)));
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() &&
+           EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
 } // namespace
+
+NameIndex::Named::Named(std::string text)
+    : Text(std::move(text)), Folded(names::Folded(Text)), Word(QualifiedWord(Text)) {}
 
 NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> categories,
                      const std::vector<AliasEntry> &aliases)
@@ -42,7 +71,7 @@ NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> ca
     std::unordered_map<int, std::vector<std::size_t>> unitsById;
     unitEntries_.reserve(units_.size());
     for (std::size_t i = 0; i < units_.size(); ++i) {
-        unitEntries_.push_back({Named{units_[i].Name, {}}, {}});
+        unitEntries_.push_back({Named(units_[i].Name), {}});
         unitsById[units_[i].Id].push_back(i);
     }
     for (const AliasEntry &alias : aliases) {
@@ -54,12 +83,12 @@ NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> ca
             if (std::find(known.begin(), known.end(), alias.Alias) != known.end())
                 continue;
             known.push_back(alias.Alias);
-            unitEntries_[i].Aliases.push_back(Named{alias.Alias, {}});
+            unitEntries_[i].Aliases.push_back(Named(alias.Alias));
         }
     }
     categoryEntries_.reserve(categories_.size());
     for (const CategoryEntry &category : categories_)
-        categoryEntries_.push_back({Named{category.Name, {}}, {}});
+        categoryEntries_.push_back({Named(category.Name), {}});
 }
 
 // Most lookups end at a name or an alias: the readings are worked out at the first that
@@ -68,9 +97,14 @@ void NameIndex::ReadPinyin() const {
     std::call_once(pinyinRead_, [this] {
         for (auto *entries : {&unitEntries_, &categoryEntries_})
             for (Entry &entry : *entries) {
-                entry.Name.Syllables = PinyinSyllables(entry.Name.Text);
+                const auto read = [](Named &named) {
+                    named.Syllables = PinyinSyllables(named.Text);
+                    for (const std::string &syllable : named.Syllables)
+                        named.Spelling += syllable;
+                };
+                read(entry.Name);
                 for (Named &alias : entry.Aliases)
-                    alias.Syllables = PinyinSyllables(alias.Text);
+                    read(alias);
             }
     });
 }
@@ -125,28 +159,138 @@ std::vector<Hit> NameIndex::Search(const std::vector<Entry> &entries, std::strin
     return hits.Take();
 }
 
+std::vector<RankedHit> NameIndex::RankUnits(std::string_view text) const {
+    return RankEntries(unitEntries_, text);
+}
+
+std::vector<RankedHit> NameIndex::RankCategories(std::string_view text) const {
+    return RankEntries(categoryEntries_, text);
+}
+
+std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
+                                              std::string_view typed) const {
+    const std::string_view text = Trim(typed);
+    if (text.empty())
+        return {};
+    ReadPinyin();
+    const std::string simplified = ToSimplified(text);
+    std::vector<std::string> texts{std::string(text)};
+    if (simplified != text)
+        texts.push_back(simplified);
+    struct Query {
+        std::string exact;
+        std::string folded;
+        std::string pattern;
+    };
+    std::vector<Query> queries;
+    for (const std::string &t : texts)
+        queries.push_back({t, Folded(t), LikePattern(t, MatchMode::AnyPart)});
+    const PinyinQuery pinyin(text);
+    std::string letters;
+    if (pinyin.IsValid())
+        for (const char c : text)
+            if (c != ' ' && c != '\'')
+                letters += FoldAscii(c);
+
+    // The best rank of one name or alias, worse than `bound` when none beats it.
+    const auto rankOf = [&](const Named &named, bool isName, Rank bound) {
+        Rank best = bound;
+        const auto take = [&best](Rank rank) {
+            if (rank < best)
+                best = rank;
+        };
+        for (const Query &q : queries) {
+            if (named.Text == q.exact || (!isName && named.Word == q.exact))
+                take(isName ? Rank::ExactName : Rank::ExactAlias);
+            else if (named.Folded == q.folded ||
+                     (!named.Word.empty() && Folded(named.Word) == q.folded))
+                take(Rank::Folded);
+            else if (StartsWith(named.Text, q.exact))
+                take(isName ? Rank::NamePrefix : Rank::AliasPrefix);
+            else if (best > Rank::Substring && LikeMatches(q.pattern, named.Text))
+                take(Rank::Substring);
+        }
+        if (pinyin.IsValid() && best > Rank::FullPinyin) {
+            if (named.Spelling.compare(0, letters.size(), letters) == 0)
+                take(Rank::FullPinyin);
+            else if (pinyin.MatchesTyping(named.Syllables, MatchMode::StartOfName))
+                take(Rank::PinyinInitials);
+            else if (best > Rank::Substring &&
+                     pinyin.MatchesTyping(named.Syllables, MatchMode::AnyPart))
+                take(Rank::Substring);
+        }
+        return best;
+    };
+
+    constexpr auto kRanks = static_cast<std::size_t>(Rank::Substring) + 1;
+    std::vector<RankedHit> byRank[kRanks];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry &entry = entries[i];
+        constexpr auto kNone = static_cast<Rank>(kRanks);
+        RankedHit hit{i, rankOf(entry.Name, true, kNone), -1};
+        for (std::size_t a = 0; a < entry.Aliases.size(); ++a)
+            if (const Rank rank = rankOf(entry.Aliases[a], false, hit.Level); rank < hit.Level)
+                hit = {i, rank, static_cast<int>(a)};
+        if (hit.Level != kNone)
+            byRank[static_cast<std::size_t>(hit.Level)].push_back(hit);
+    }
+    std::vector<RankedHit> hits = std::move(byRank[0]);
+    for (std::size_t r = 1; r < kRanks; ++r)
+        hits.insert(hits.end(), byRank[r].begin(), byRank[r].end());
+    return hits;
+}
+
+// In every category the units of that name, else of that alias; else the units that
+// qualified aliases give the word to.
+std::vector<Hit> NameIndex::ResolveExactly(std::string_view text, bool folded,
+                                           MatchKind kind) const {
+    const std::string key = folded ? Folded(text) : std::string(text);
+    const auto same = [&](const std::string &exact, const std::string &fold) {
+        return (folded ? fold : exact) == key;
+    };
+    std::vector<Hit> hits;
+    std::vector<int> named; // the categories where a name matched
+    for (std::size_t i = 0; i < units_.size(); ++i)
+        if (same(unitEntries_[i].Name.Text, unitEntries_[i].Name.Folded)) {
+            hits.push_back({i, kind, {}});
+            named.push_back(units_[i].CategoryId);
+        }
+    const auto aliasKind = kind == MatchKind::Name ? MatchKind::Alias : kind;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        if (std::find(named.begin(), named.end(), units_[i].CategoryId) != named.end())
+            continue;
+        for (const Named &alias : unitEntries_[i].Aliases)
+            if (same(alias.Text, alias.Folded)) {
+                hits.push_back({i, aliasKind, alias.Text});
+                break;
+            }
+    }
+    if (!hits.empty()) {
+        std::sort(hits.begin(), hits.end(),
+                  [](const Hit &a, const Hit &b) { return a.Index < b.Index; });
+        return hits;
+    }
+    for (std::size_t i = 0; i < units_.size(); ++i)
+        for (const Named &alias : unitEntries_[i].Aliases)
+            if (!alias.Word.empty() && same(alias.Word, Folded(alias.Word))) {
+                hits.push_back({i, aliasKind, alias.Text});
+                break;
+            }
+    return hits;
+}
+
 std::vector<Hit> NameIndex::ResolveUnit(std::string_view typed) const {
     const std::string_view text = Trim(typed);
     if (text.empty())
         return {};
-    const auto exact = [this](std::string_view name, MatchKind kind) {
-        HitList hits(units_.size());
-        for (std::size_t i = 0; i < units_.size(); ++i)
-            if (EqualsIgnoringAsciiCase(units_[i].Name, name))
-                hits.Add(i, kind);
-        if (!hits.Empty())
-            return hits.Take();
-        for (std::size_t i = 0; i < units_.size(); ++i)
-            for (const Named &alias : unitEntries_[i].Aliases)
-                if (EqualsIgnoringAsciiCase(alias.Text, name))
-                    hits.Add(i, kind == MatchKind::Name ? MatchKind::Alias : kind, alias.Text);
-        return hits.Take();
-    };
-    if (auto hits = exact(text, MatchKind::Name); !hits.empty())
-        return hits;
-    if (const std::string simplified = ToSimplified(text); simplified != text)
-        if (auto hits = exact(simplified, MatchKind::Traditional); !hits.empty())
+    for (const bool folded : {false, true})
+        if (auto hits = ResolveExactly(text, folded, MatchKind::Name); !hits.empty())
             return hits;
+    if (const std::string simplified = ToSimplified(text); simplified != text)
+        for (const bool folded : {false, true})
+            if (auto hits = ResolveExactly(simplified, folded, MatchKind::Traditional);
+                !hits.empty())
+                return hits;
     const PinyinQuery pinyin(text);
     HitList hits(units_.size());
     if (!pinyin.IsValid())

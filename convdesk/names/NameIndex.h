@@ -49,6 +49,24 @@ struct Hit {
     std::string Alias; // the alias that matched; empty when the name did
 };
 
+// How well a text matched, best first: what a search lists first.
+enum class Rank {
+    ExactName,      // the text is the name, letter case and all
+    ExactAlias,     // the text is an alias or symbol, or the word an alias qualifies
+    Folded,         // either of those once ASCII letters are compared without case
+    NamePrefix,     // the name begins with the text
+    AliasPrefix,    // an alias begins with the text
+    FullPinyin,     // the text spells the start of the pinyin of the name or an alias
+    PinyinInitials, // the text spells its syllables by their first letters (or more)
+    Substring       // the text, or its pinyin, anywhere in the name or an alias
+};
+
+struct RankedHit {
+    std::size_t Index = 0; // into Units() or Categories()
+    Rank Level = Rank::Substring;
+    int Alias = -1; // into AliasesOf(Index) when an alias matched best; -1 for the name
+};
+
 class NameIndex {
 public:
     // Aliases of units not among `units` are left out, as are duplicate and empty ones.
@@ -70,17 +88,30 @@ public:
     std::vector<Hit> SearchCategories(std::string_view text, MatchMode mode,
                                       LikeNames like = LikeNames::Include) const;
 
-    // The units a typed unit text names outright, leading and trailing blanks ignored:
-    // the units of that name (letters without regard to case), else those with that alias,
-    // else those whose name or alias the text names in Traditional characters, else those
-    // whose whole name or alias the text spells in pinyin (initials or full syllables).
-    // Several units when the name is ambiguous (one per category); empty when none.
+    // Every unit (category) the text finds, best match first: by Rank, and within a rank in
+    // the order of Units() (Categories()). The text read as Simplified Chinese counts as
+    // typed. Nothing for a blank text. One pass over the names.
+    std::vector<RankedHit> RankUnits(std::string_view text) const;
+    std::vector<RankedHit> RankCategories(std::string_view text) const;
+
+    // The units a typed unit text names outright, leading and trailing blanks ignored: in
+    // every category the unit of that name, else the unit of that alias, with the letter
+    // case as typed (千瓦时 by its alias 度 beside the angle 度). Else the units of whose
+    // qualified aliases ("加仑（美制）", "gal (US)") the text is the word; else the same
+    // with ASCII letters compared without case (KG, Km; MPa and mPa never meet, as one of
+    // them is found as typed); else the same for the text read as Simplified Chinese; else
+    // the units whose whole name or alias the text spells in pinyin (initials or full
+    // syllables). Several units when the name is ambiguous; empty when none.
     std::vector<Hit> ResolveUnit(std::string_view text) const;
 
 private:
     struct Named {
         std::string Text;
+        std::string Folded; // ASCII letters in lower case
+        std::string Word;   // "加仑" of "加仑（美制）"; empty when unqualified
         std::vector<std::string> Syllables; // filled by ReadPinyin
+        std::string Spelling;               // the syllables run together, by ReadPinyin
+        explicit Named(std::string text);
     };
     struct Entry {
         Named Name;
@@ -90,6 +121,9 @@ private:
     std::vector<Hit> Search(const std::vector<Entry> &entries, std::string_view text,
                             MatchMode mode, LikeNames like) const;
     void ReadPinyin() const;
+    std::vector<RankedHit> RankEntries(const std::vector<Entry> &entries,
+                                       std::string_view text) const;
+    std::vector<Hit> ResolveExactly(std::string_view text, bool folded, MatchKind kind) const;
 
     std::vector<UnitEntry> units_;
     std::vector<CategoryEntry> categories_;

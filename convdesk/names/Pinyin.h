@@ -62,7 +62,7 @@ private:
 };
 
 // The text with Traditional characters turned into Simplified ones (ICU's Hant-Hans:
-// 千瓦時 -> 千瓦时); other characters unchanged. The text as given when ICU cannot supply
+// 千瓦時 -> 千瓦时); other characters unchanged. The text unchanged when ICU cannot supply
 // the transliterator.
 std::string ToSimplified(std::string_view text);
 

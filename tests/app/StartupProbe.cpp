@@ -47,6 +47,16 @@ void SwitchAndClose(TFrmMain *main) {
     QCoreApplication::quit();
 }
 
+// Ends the program as soon as no box of the start is waiting for an answer.
+void QuitOnceNoBoxIsOpen() {
+    QTimer::singleShot(0, qApp, [] {
+        if (QApplication::activeModalWidget())
+            QTimer::singleShot(50, qApp, &QuitOnceNoBoxIsOpen);
+        else
+            QCoreApplication::quit();
+    });
+}
+
 class Observer : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override {
@@ -61,7 +71,7 @@ public:
                 if (QCoreApplication::arguments().contains(QStringLiteral("switch")))
                     QTimer::singleShot(0, main, [main] { SwitchAndClose(main); });
                 else
-                    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+                    QuitOnceNoBoxIsOpen();
             }
         } else if (event->type() == QEvent::Hide) {
             if (auto *splash = qobject_cast<TFrmFlash *>(watched))

@@ -1,5 +1,6 @@
 #include "Maintenance.h"
 #include "AliasStatements.h"
+#include "ExactFactors.h"
 #include "Statements.h"
 #include "TestSupport.h"
 
@@ -12,7 +13,7 @@ using namespace metrivo::db;
 
 namespace {
 
-// Every row of both tables (and of DWBM when present), as text, to see that a failed
+// Every row of both tables (and of DWBM and DWJQ when present), as text, to see that a failed
 // command left the database exactly as it was.
 std::vector<std::string> Dump(TDMMain &dm) {
     std::vector<std::string> rows;
@@ -20,6 +21,8 @@ std::vector<std::string> Dump(TDMMain &dm) {
                                        "select * from DW order by DWID"};
     if (AliasTableExists(dm))
         tables.push_back("select * from DWBM order by DWID, BM");
+    if (HasExactFactorTable(dm.Database()))
+        tables.push_back("select * from DWJQ order by DWID");
     for (const auto &sql : tables) {
         Statement s(dm.Database(), sql);
         while (s.Step()) {
@@ -172,6 +175,9 @@ TEST_F(MaintenanceTest, UpdateWritesTheWholeDefinition) {
 // engine's error comes out.
 TEST_F(MaintenanceTest, EachCommandIsOneTransaction) {
     AddAliasTable();
+    CreateExactFactorTable(dm);
+    const ExactFactor mile(mpq_class(201168, 125), 0);
+    WriteExactFactor(dm, km, ExactFactor(1000, 0));
     const struct {
         const char *what;
         const char *trigger;
@@ -188,6 +194,22 @@ TEST_F(MaintenanceTest, EachCommandIsOneTransaction) {
         {"category delete, LB row fails", "BEFORE DELETE ON LB", [&] { DeleteCategory(dm, mass); }},
         {"category rename, base unit fails", "BEFORE UPDATE ON DW",
          [&] { RenameCategory(dm, mass, kg, "重量", "公斤"); }},
+        {"unit add, exact factor fails", "BEFORE INSERT ON DWJQ",
+         [&] {
+             AddUnit(dm, {"英里", length, 1609.344, m, mile});
+         }},
+        {"unit update, exact factor fails", "BEFORE INSERT ON DWJQ",
+         [&] {
+             UpdateUnit(dm, x, {"英里", length, 1609.344, m, mile});
+         }},
+        {"unit update, stale exact factor delete fails", "BEFORE DELETE ON DWJQ",
+         [&] {
+             UpdateUnit(dm, km, {"千米", length, 999, m});
+         }},
+        {"unit delete, exact factor delete fails", "BEFORE DELETE ON DWJQ",
+         [&] { DeleteUnit(dm, length, km); }},
+        {"category delete, exact factor delete fails", "BEFORE DELETE ON DWJQ",
+         [&] { DeleteCategory(dm, length); }},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -212,4 +234,44 @@ TEST_F(MaintenanceTest, DeletingFromACategoryWithoutBaseUnitDeletesNothing) {
     const auto before = Dump(dm);
     EXPECT_THROW(DeleteUnit(dm, length, km), EDatabaseError);
     EXPECT_EQ(Dump(dm), before);
+}
+
+// A unit's DWJQ row is written with it, follows its edits and goes with it.
+TEST_F(MaintenanceTest, ExactFactorsFollowTheirUnits) {
+    // An older database: no exact factor asks for no table.
+    UpdateUnit(dm, x, {"X", length, 2000, km});
+    EXPECT_FALSE(HasExactFactorTable(dm.Database()));
+
+    const ExactFactor mile(mpq_class(201168, 125), 0);
+    const int mi = AddUnit(dm, {"英里", length, 1609.344, m, mile});
+    AddUnit(dm, {"磅", mass, 0.45359237, kg, ExactFactor(mpq_class(45359237, 100000000), 0)});
+    ASSERT_TRUE(HasExactFactorTable(dm.Database()));
+    const auto exactOf = [&](int category, int unit) -> std::optional<ExactFactor> {
+        for (const auto &row : SelectListedUnits(dm, category))
+            if (row.Id == unit)
+                return row.Exact;
+        return std::nullopt;
+    };
+    EXPECT_EQ(exactOf(length, mi), mile);
+    EXPECT_EQ(SelectReferenceUnits(dm, length, -1).back().Exact, mile);
+
+    UpdateUnit(dm, mi, {"英里", length, 1609.344 * 2, m, ExactFactor(mpq_class(402336, 125), 0)});
+    EXPECT_EQ(exactOf(length, mi), ExactFactor(mpq_class(402336, 125), 0));
+    // Redefined against a unit without an exact factor: the row goes.
+    UpdateUnit(dm, mi, {"英里", length, 1609.344, km});
+    EXPECT_EQ(exactOf(length, mi), std::nullopt);
+    const auto rows = [&] {
+        Statement s(dm.Database(), "select count(*) from DWJQ");
+        return s.Step() ? s.ColumnInt(0) : -1;
+    };
+    EXPECT_EQ(rows(), 1);
+
+    WriteExactFactor(dm, mi, mile);
+    WriteExactFactor(dm, km, ExactFactor(1000, 0));
+    DeleteUnit(dm, length, mi);
+    EXPECT_EQ(rows(), 2); // 千米 and 磅
+    DeleteCategory(dm, length);
+    EXPECT_EQ(rows(), 1); // 磅
+    DeleteCategory(dm, mass);
+    EXPECT_EQ(rows(), 0);
 }

@@ -2,6 +2,7 @@
 // changed stays, and a failure leaves the copy as it was.
 
 #include "ShippedMerge.h"
+#include "ExactFactors.h"
 #include "GbkText.h"
 #include "Statements.h"
 #include "TestSupport.h"
@@ -22,6 +23,7 @@ struct Unit {
     std::string name;
     double factor;
     std::vector<std::string> aliases = {};
+    std::string exact = ""; // its DWJQ factor; none when empty
 };
 
 struct Category {
@@ -46,6 +48,10 @@ void BuildShipped(const fs::path &dataDir, const std::string &version,
                                       isBase ? std::nullopt : std::optional<int>(base));
             if (isBase)
                 UpdateReferenceUnit(dm, base = id, id);
+            if (!unit.exact.empty()) {
+                CreateExactFactorTable(dm);
+                WriteExactFactor(dm, id, *ExactFactor::Parse(unit.exact));
+            }
             for (const std::string &alias : unit.aliases) {
                 Statement s(dm.Database(), "insert into DWBM (DWID, BM) values (?, ?)");
                 s.BindInt(1, id);
@@ -324,3 +330,104 @@ TEST(DataVersion, NewerIsDecidedByTheDatesNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+// The same catalogues as a build that stores exact factors makes them.
+const std::vector<Category> kExact1 = {
+    {"长度", {{"米", 1, {}, "1"}, {"千米", 1000, {}, "1000"}, {"厘米", 0.01, {}, "1/100"}}},
+    {"质量", {{"千克", 1, {}, "1"}, {"克", 0.001, {}, "1/1000"}}},
+};
+
+const std::vector<Category> kExact2 = {
+    {"长度",
+     {{"米", 1, {}, "1"},
+      {"千米", 1000, {}, "1000"},
+      {"厘米", 0.01, {}, "1/100"},
+      {"毫米", 0.001, {}, "1/1000"},
+      {"海里", 1852, {}, "1852"}}},
+    {"质量", {{"千克", 1, {}, "1"}, {"克", 0.001, {}, "1/1000"}}},
+};
+
+class ExactUpgradeTest : public ShippedMergeTest {
+protected:
+    void SetUp() override {
+        ShippedMergeTest::SetUp();
+        BuildShipped(root / "v1x", "2026-01-01", kExact1);
+        BuildShipped(root / "v2x", "2026-06-01", kExact2);
+        EXPECT_FALSE(Merge("v1").merged); // a copy made before exact factors were stored
+        // The user's own changes: a unit of their own, a shipped factor changed, and a unit
+        // of a name a later version ships with another factor.
+        TDMMain dm(copyFile.parent_path());
+        const int length = ReadCategoryTable(dm).at(0).Id;
+        InsertUnit(dm, "英尺", length, 0.3048, false, 1);
+        InsertUnit(dm, "海里", length, 1851, false, 1);
+        dm.Database().Execute("update DW set JBBZ = 0.0254 where DWMC = '厘米'");
+    }
+
+    std::optional<std::string> ExactOf(const std::string &unit) {
+        Connection c(copyFile, TablePassword(), Connection::Mode::OpenReadOnly);
+        Statement s(c, "select JQBZ from DWJQ join DW on DW.DWID = DWJQ.DWID where DWMC = ?");
+        s.BindText(1, unit);
+        if (!s.Step())
+            return std::nullopt;
+        return s.ColumnText(0);
+    }
+
+    struct Case {
+        const char *what, *unit;
+        std::optional<std::string> exact;
+    };
+    void Expect(const std::vector<Case> &cases) {
+        for (const Case &c : cases)
+            EXPECT_EQ(ExactOf(c.unit), c.exact) << c.what;
+    }
+};
+
+} // namespace
+
+// The same data version: the exact factors are filled in once, and nothing else changes.
+TEST_F(ExactUpgradeTest, AnOlderCopyOfTheSameVersionGetsTheShippedExactFactors) {
+    const auto units = UnitsOf("长度");
+    const MergeResult result = Merge("v1x");
+    EXPECT_FALSE(result.merged);
+    EXPECT_EQ(result.exactFactorsAdded, 4); // 米 千米 千克 克
+    Expect({{"shipped unit unchanged", "千米", "1000"},
+            {"shipped base unit", "米", "1"},
+            {"user changed its factor", "厘米", std::nullopt},
+            {"user's own unit", "英尺", std::nullopt},
+            {"user's unit of a later shipped name", "海里", std::nullopt}});
+    EXPECT_EQ(UnitsOf("长度"), units);
+    {
+        TDMMain dm(copyFile.parent_path());
+        const auto rows = SelectUnits(dm, ReadCategoryTable(dm).at(0).Id);
+        EXPECT_EQ(rows.at(1).Name, "千米");
+        EXPECT_EQ(rows.at(1).Exact, ExactFactor(1000, 0));
+    }
+
+    // Once the copy has the table, an equal version changes nothing.
+    const std::string dump = test::DumpUnitDatabase(copyFile);
+    EXPECT_EQ(Merge("v1x").exactFactorsAdded, 0);
+    EXPECT_EQ(test::DumpUnitDatabase(copyFile), dump);
+}
+
+// A newer version: the units it brings carry their rows, under a clear name too.
+TEST_F(ExactUpgradeTest, UnitsMergedInBringTheirExactFactors) {
+    const MergeResult result = Merge("v2x");
+    EXPECT_TRUE(result.merged);
+    EXPECT_EQ(result.unitsAdded, 2);
+    EXPECT_EQ(result.exactFactorsAdded, 6); // 毫米 海里（新）, then 米 千米 千克 克
+    Expect({{"shipped unit unchanged", "千米", "1000"},
+            {"merged in", "毫米", "1/1000"},
+            {"merged in under a clear name", "海里（新）", "1852"},
+            {"user's unit of that name", "海里", std::nullopt},
+            {"user changed its factor", "厘米", std::nullopt},
+            {"user's own unit", "英尺", std::nullopt}});
+}
+
+// A shipped database without exact factors leaves the copy without the table.
+TEST_F(ExactUpgradeTest, NoExactFactorsShippedNoTable) {
+    EXPECT_TRUE(Merge("v2").merged);
+    Connection c(copyFile, TablePassword(), Connection::Mode::OpenReadOnly);
+    EXPECT_FALSE(HasExactFactorTable(c));
+}

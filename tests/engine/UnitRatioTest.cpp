@@ -1,4 +1,6 @@
 #include "UnitRatio.h"
+#include "ConversionEngine.h"
+#include "ExactFactors.h"
 #include "Exceptions.h"
 #include "Maintenance.h"
 #include "Statements.h"
@@ -192,4 +194,159 @@ TEST(RatioBoxShipped, UnchangedDefinitionsWriteBackTheStoredFactor) {
         }
     }
     EXPECT_GT(units, 400);
+}
+
+// The same with the exact factors: an untouched definition, rescaled to every other reference
+// and back, keeps its exact factor too.
+TEST(RatioBoxShipped, UnchangedDefinitionsKeepTheirExactFactor) {
+    test::TempDataDir dir;
+    db::TDMMain dm(dir.DataDir());
+    int exact = 0;
+    for (const auto &category : db::ReadCategoryTable(dm)) {
+        for (const auto &unit : db::SelectListedUnits(dm, category.Id)) {
+            if (!unit.Exact)
+                continue;
+            SCOPED_TRACE(category.Name + " " + unit.Name);
+            std::vector<std::optional<double>> factors;
+            std::vector<std::optional<ExactFactor>> exacts;
+            int start = -1;
+            for (const auto &ref : db::SelectReferenceUnits(dm, category.Id, unit.Id)) {
+                if (ref.Id == unit.ReferenceId)
+                    start = static_cast<int>(factors.size());
+                factors.push_back(ref.Factor);
+                exacts.push_back(ref.Exact);
+            }
+            ASSERT_GE(start, 0);
+            RatioBox box(factors, exacts);
+            box.Show(*unit.Factor, start, unit.Exact);
+            for (int other = 0; other < static_cast<int>(factors.size()); ++other) {
+                box.Rescale(other);
+                box.Rescale(start);
+            }
+            EXPECT_EQ(box.Exact(start), unit.Exact) << box.Text();
+            EXPECT_EQ(Bits(box.Factor(start)), Bits(*unit.Factor)) << box.Text();
+            ++exact;
+        }
+    }
+    EXPECT_GT(exact, 400);
+}
+
+namespace {
+
+// A unit the user defines in the shipped 长度 against 市尺 (= 1/3 米), through the editor's
+// arithmetic and the unit list's statements, then read back as ConvDesk's main window does.
+class UserUnitTest : public ::testing::Test {
+protected:
+    test::TempDataDir dir;
+    db::TDMMain dm{dir.DataDir()};
+    int length = 0, chi = 0, metre = 0;
+
+    void SetUp() override {
+        for (const auto &category : db::ReadCategoryTable(dm))
+            if (category.Name == "长度")
+                length = category.Id;
+        ASSERT_NE(length, 0);
+        chi = Id("市尺");
+        metre = Id("米");
+    }
+
+    int Id(const std::string &name) {
+        for (const auto &unit : db::SelectUnits(dm, length))
+            if (unit.Name == name)
+                return unit.Id;
+        ADD_FAILURE() << name;
+        return 0;
+    }
+
+    // The definition the editor writes for `text` typed against `reference`.
+    db::UnitDefinition Define(const std::string &name, const std::string &text, int reference,
+                              int exceptUnitId = -1) {
+        std::vector<std::optional<double>> factors;
+        std::vector<std::optional<ExactFactor>> exacts;
+        int index = -1;
+        for (const auto &ref : db::SelectReferenceUnits(dm, length, exceptUnitId)) {
+            if (ref.Id == reference)
+                index = static_cast<int>(factors.size());
+            factors.push_back(ref.Factor);
+            exacts.push_back(ref.Exact);
+        }
+        RatioBox box(factors, exacts);
+        box.SetReference(index);
+        box.SetText(text);
+        EXPECT_EQ(box.Check(index), RatioBox::Verdict::Ok);
+        return {name, length, box.Factor(index), reference, box.Exact(index)};
+    }
+
+    // value in `from` as 米, through the engine over the category as loaded.
+    std::string ToMetre(const std::string &value, int from) {
+        ConversionEngine engine;
+        const auto units = db::SelectUnits(dm, length);
+        int f = -1, t = -1;
+        for (int i = 0; i < static_cast<int>(units.size()); ++i) {
+            if (units[i].Id == from)
+                f = i;
+            if (units[i].Id == metre)
+                t = i;
+        }
+        engine.SetUnits(units);
+        return engine.Calculate(value, f, t);
+    }
+
+    std::optional<ExactFactor> StoredExact(int unit) {
+        for (const auto &row : db::SelectUnits(dm, length))
+            if (row.Id == unit)
+                return row.Exact;
+        return std::nullopt;
+    }
+
+    bool HasExactRow(int unit) {
+        db::Statement s(dm.Database(), "select count(*) from DWJQ where DWID = ?");
+        s.BindInt(1, unit);
+        return s.Step() && s.ColumnInt(0) > 0;
+    }
+};
+
+ExactFactor Ratio(long num, long den) {
+    return ExactFactor(mpq_class(num, den), 0);
+}
+
+} // namespace
+
+TEST_F(UserUnitTest, AThirdOfAShiChiIsANinthOfAMetre) {
+    const int unit = db::AddUnit(dm, Define("三分之一市尺", "1/3", chi));
+    EXPECT_EQ(StoredExact(unit), Ratio(1, 9));
+    EXPECT_EQ(ToMetre("1", unit), "0.111111111111111");
+    // 9.000000000000045 / 9 = 1.000000000000005 exactly, a tie rounded away from zero; the
+    // nearest doubles of the input and of 1/9 land below it.
+    EXPECT_EQ(ToMetre("9.000000000000045", unit), "1.00000000000001");
+}
+
+TEST_F(UserUnitTest, EditingTheRatioKeepsItExact) {
+    const int unit = db::AddUnit(dm, Define("三分之一市尺", "1/3", chi));
+    db::UpdateUnit(dm, unit, Define("三分之一市尺", "2/3", chi, unit));
+    EXPECT_EQ(StoredExact(unit), Ratio(2, 9));
+    EXPECT_EQ(ToMetre("4.50000000000002250", unit), "1.00000000000001");
+    // 1/10 市尺 is 1/30 米
+    db::UpdateUnit(dm, unit, Define("三分之一市尺", "1/10", chi, unit));
+    EXPECT_EQ(StoredExact(unit), Ratio(1, 30));
+}
+
+TEST_F(UserUnitTest, AReferenceWithoutAnExactFactorGivesNone) {
+    // 市尺 as an older Metrivo or another tool left it: no exact factor.
+    db::DeleteExactFactor(dm, chi);
+    const db::UnitDefinition third = Define("三分之一市尺", "1/3", chi);
+    EXPECT_FALSE(third.Exact);
+    EXPECT_EQ(Bits(third.Factor), Bits(static_cast<double>(1.0L / 3 * (1.0 / 3))));
+    const int unit = db::AddUnit(dm, third);
+    EXPECT_FALSE(HasExactRow(unit));
+    EXPECT_FALSE(StoredExact(unit));
+    // converts through JBBZ as before: the rounded doubles miss the tie
+    EXPECT_EQ(ToMetre("9.000000000000045", unit), "1");
+
+    // A unit that had an exact factor and is redefined against such a reference loses it.
+    const int exact = db::AddUnit(dm, Define("一市寸", "1/30", metre));
+    ASSERT_TRUE(HasExactRow(exact));
+    db::UpdateUnit(dm, exact, Define("一市寸", "0.1", chi, exact));
+    EXPECT_FALSE(HasExactRow(exact));
+    EXPECT_FALSE(StoredExact(exact));
 }

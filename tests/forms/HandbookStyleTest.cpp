@@ -2,7 +2,13 @@
 #include "DataModuleFixture.h"
 #include "ProgramDir.h"
 #include "TestSupport.h"
+#include "UntAddDw.h"
+#include "UntAddFl.h"
+#include "UntDwJs.h"
+#include "UntFlJs.h"
 #include "UntMain.h"
+#include "UntSetDw.h"
+#include "UntSetFl.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -13,6 +19,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace metrivo;
 
@@ -48,6 +56,7 @@ protected:
 };
 
 constexpr QRgb kLine = 0xffc9c7b8, kLineActive = 0xff8a8878, kReadOnlyFocus = 0xffd7d7c8;
+constexpr QRgb kStone = 0xffebeae0, kWhite = 0xffffffff;
 
 TEST_F(HandbookStyleTest, EveryToolBarCommandFitsTheWindowAsItOpens) {
     auto w = Open();
@@ -89,6 +98,54 @@ TEST_F(HandbookStyleTest, BoxBordersDarkenWithTheFocusAndTheResultGreysWithIt) {
     EXPECT_EQ(Pixel(list, {list->width() / 2, 0}), kLine);
     // An edit box is its text's height, the border and a pixel above and below the text.
     EXPECT_EQ(input->sizeHint().height(), input->fontMetrics().height() + 2 * (1 + 1 + 1));
+}
+
+// The maintenance and search dialogs are drawn by the style alone: the stone window colour,
+// edit boxes with a one-pixel border that darkens with the focus, filled with the window's
+// colour (the search box white while it has the focus), and no style sheet on any widget.
+TEST_F(HandbookStyleTest, DialogsTakeTheirLookFromTheStyle) {
+    const struct {
+        const char *what;
+        std::function<std::unique_ptr<QDialog>()> open;
+        QRgb focusedFill;  // inside the edit box that has the focus
+        bool flatControls; // buttons and group boxes with a one-pixel frame
+    } cases[] = {
+        {"unit list", [] { return std::make_unique<TFrmSetDw>(); }, kStone, false},
+        {"unit editor", [] { return std::make_unique<TFrmAddDw>(); }, kStone, false},
+        {"category list", [] { return std::make_unique<TFrmSetFl>(); }, kStone, false},
+        {"category editor", [] { return std::make_unique<TFrmAddFl>(); }, kStone, false},
+        {"unit search", [] { return std::make_unique<TFrmDwJs>(); }, kWhite, true},
+        {"category search", [] { return std::make_unique<TFrmFlJs>(); }, kWhite, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto dialog = c.open();
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        EXPECT_EQ(Pixel(dialog.get(), {1, 1}), kStone);
+        EXPECT_TRUE(dialog->styleSheet().isEmpty());
+        for (const QWidget *child : dialog->findChildren<QWidget *>())
+            EXPECT_TRUE(child->styleSheet().isEmpty()) << child->objectName().toStdString();
+        auto *away = dialog->findChild<QWidget *>(QStringLiteral("FlatButton2"));
+        for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+            SCOPED_TRACE(edit->objectName().toStdString());
+            edit->setFocus();
+            QTest::qWait(20);
+            EXPECT_EQ(Border(edit), kLineActive);
+            EXPECT_EQ(Inside(edit), c.focusedFill);
+            away->setFocus();
+            QTest::qWait(20);
+            EXPECT_EQ(Border(edit), kLine);
+            EXPECT_EQ(Inside(edit), kStone);
+        }
+        if (c.flatControls) {
+            auto *button = dialog->findChild<QWidget *>(QStringLiteral("FlatButton1"));
+            EXPECT_EQ(Pixel(button, {button->width() / 2, button->height() - 1}), kLineActive);
+            auto *box = dialog->findChild<QWidget *>(QStringLiteral("FlatGroupBox2"));
+            EXPECT_EQ(Pixel(box, {box->width() / 2, box->height() - 1}), kLine);
+        }
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "CategoryGrid.h"
 #include "DataModuleFixture.h"
+#include "ExactFactors.h"
+#include "HandbookStyle.h"
 #include "Maintenance.h"
 #include "ModalResult.h"
 #include "ProgramDir.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStyleFactory>
 #include <QTableView>
 #include <QTest>
 
@@ -29,6 +32,7 @@
 #include <bit>
 #include <filesystem>
 #include <initializer_list>
+#include <string>
 
 using namespace metrivo;
 
@@ -43,10 +47,14 @@ std::uint64_t Bits(double value) {
 class MaintenanceWindowTest : public test::DataModuleFixture<test::EmptyDataDir> {
 protected:
     int length = 0, mass = 0, m = 0, kg = 0;
+    QString previousStyle;
 
     void SetUp() override {
         SetProgramDir(QString::fromStdString(dir.Root().string()));
         DataModuleFixture::SetUp();
+        // In the handbook's look, as ConvDesk draws them.
+        previousStyle = QApplication::style()->name();
+        QApplication::setStyle(new HandbookStyle(previousStyle));
         const auto l = db::AddCategory(*dm, "长度", "米");
         const auto w = db::AddCategory(*dm, "质量", "千克");
         length = l.CategoryId;
@@ -56,6 +64,7 @@ protected:
     }
 
     void TearDown() override {
+        QApplication::setStyle(QStyleFactory::create(previousStyle));
         DataModuleFixture::TearDown();
         SetProgramDir({});
     }
@@ -127,7 +136,7 @@ protected:
 
 // --- Unit editor ------------------------------------------------------------------------
 
-TEST_F(MaintenanceWindowTest, UnitEditorControlsAsGiven) {
+TEST_F(MaintenanceWindowTest, UnitEditorControlsCarryTheirCaptionsAndBuddies) {
     TFrmAddDw editor;
     EXPECT_EQ(editor.windowTitle(), "设置换算单位");
     EXPECT_EQ(editor.Label1->text(), "单位名称(&N):");
@@ -146,6 +155,8 @@ TEST_F(MaintenanceWindowTest, UnitEditorControlsAsGiven) {
 TEST_F(MaintenanceWindowTest, UnitEditorRefusesWithMessageAndFocus) {
     const int km = db::AddUnit(*dm, {"千米", length, 1000, m});
     const QString tooLongChinese(26, QChar(0x5343)); // 26 × 千: 52 bytes
+    const QString tooLongBeyondBmp =
+        QString::fromUcs4(std::u32string(13, U'\U00020000').c_str(), 13); // 13 × 4 bytes
     const struct {
         const char *what;
         QString name, ratio;
@@ -168,6 +179,9 @@ TEST_F(MaintenanceWindowTest, UnitEditorRefusesWithMessageAndFocus) {
          "单位名称不能超过50个字节(25个汉字或50个英文字母)!", QMessageBox::Information,
          "FlatEdit1"},
         {"too long, Latin", QString(51, QLatin1Char('m')), "5",
+         "单位名称不能超过50个字节(25个汉字或50个英文字母)!", QMessageBox::Information,
+         "FlatEdit1"},
+        {"too long, beyond the BMP", tooLongBeyondBmp, "5",
          "单位名称不能超过50个字节(25个汉字或50个英文字母)!", QMessageBox::Information,
          "FlatEdit1"},
         {"zero", "里", "0", "比值必须是大于零的数!", QMessageBox::Information, "FlatEdit2"},
@@ -483,6 +497,10 @@ TEST_F(MaintenanceWindowTest, AnUntouchedUnitIsWrittenBackBitForBit) {
 
 TEST_F(MaintenanceWindowTest, CategoryEditorRefusesWithMessageAndFocus) {
     const QString tooLong(26, QChar(0x5DE5));
+    // 12 characters beyond the BMP and one Chinese: 50 bytes; 13 beyond it: 52.
+    const std::u32string beyondBmp(13, U'\U00020000');
+    const QString tooLongBeyondBmp = QString::fromUcs4(beyondBmp.c_str(), 13);
+    const QString longestBeyondBmp = QString::fromUcs4(beyondBmp.c_str(), 12) + QChar(0x5DE5);
     const struct {
         const char *what;
         std::optional<int> renamed; // nothing: adding
@@ -519,6 +537,20 @@ TEST_F(MaintenanceWindowTest, CategoryEditorRefusesWithMessageAndFocus) {
          "FlatEdit2"},
         {"rename to another category's name", mass, "长度", "千克", "此类别已存在!",
          QMessageBox::Warning, "FlatEdit1"},
+        {"category too long, beyond the BMP",
+         {},
+         tooLongBeyondBmp,
+         "分",
+         "类别名称不能超过50个字节(25个汉字或50个英文字母)!",
+         QMessageBox::Information,
+         "FlatEdit1"},
+        {"base unit of exactly 50 bytes beyond the BMP",
+         {},
+         "工分",
+         longestBeyondBmp,
+         "",
+         QMessageBox::NoIcon,
+         ""},
         {"rename keeping its own name", length, "长度", "公尺", "", QMessageBox::NoIcon, ""},
         {"blanks around a taken name", {}, " 长度", "分", "", QMessageBox::NoIcon, ""},
     };
@@ -772,7 +804,7 @@ TEST_F(MaintenanceWindowTest, MainWindowShowsTheFirstCategoryAfterCategoryMainte
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
-TEST_F(MaintenanceWindowTest, MaintenanceActionsAsGiven) {
+TEST_F(MaintenanceWindowTest, MaintenanceActionsAreEnabledWithTheirCaptions) {
     TFrmMain main;
     auto *dw = main.findChild<QAction *>("Dw");
     auto *lb = main.findChild<QAction *>("Lb");
@@ -872,4 +904,47 @@ TEST_F(MaintenanceWindowTest, CategoryWindowsWorkFromTheKeyboard) {
     QTest::keyClick(window.focusWidget(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// A unit defined against one with an exact factor gets one too, through the windows, and an
+// untouched edit keeps it.
+TEST_F(MaintenanceWindowTest, AUnitDefinedAgainstAnExactUnitIsExact) {
+    db::CreateExactFactorTable(*dm);
+    db::WriteExactFactor(*dm, m, ExactFactor(1, 0));
+    db::AddUnit(*dm, {"市尺", length, 1.0 / 3, m, ExactFactor(mpq_class(1, 3), 0)});
+    const auto exactOf = [&](const std::string &name) -> std::optional<ExactFactor> {
+        for (const auto &u : db::SelectUnits(*dm, length))
+            if (u.Name == name)
+                return u.Exact;
+        return std::nullopt;
+    };
+    TFrmSetDw window;
+    ShowActive(window);
+    AnswerUnitEditor([](TFrmAddDw *editor) {
+        editor->FlatEdit1->setText(QStringLiteral("三分之一市尺"));
+        Step(editor->FlatComboBox1, Qt::Key_Down); // 市尺
+        Retype(editor->FlatEdit2, "1/3");
+        editor->FlatButton1->click();
+    });
+    window.FlatButton1->click();
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(exactOf("三分之一市尺"), ExactFactor(mpq_class(1, 9), 0));
+
+    window.RzListBox1->setCurrentRow(1);
+    AnswerUnitEditor([](TFrmAddDw *editor) {
+        Step(editor->FlatComboBox1, Qt::Key_Up); // to 米 and back, untouched
+        Step(editor->FlatComboBox1, Qt::Key_Down);
+        editor->FlatButton1->click();
+    });
+    window.FlatButton2->click();
+    EXPECT_EQ(exactOf("三分之一市尺"), ExactFactor(mpq_class(1, 9), 0));
+
+    window.RzListBox1->setCurrentRow(1);
+    AnswerUnitEditor([](TFrmAddDw *editor) {
+        Retype(editor->FlatEdit2, "2/3");
+        editor->FlatButton1->click();
+    });
+    window.FlatButton2->click();
+    EXPECT_EQ(exactOf("三分之一市尺"), ExactFactor(mpq_class(2, 9), 0));
+    EXPECT_EQ(Units(length)[1].factor, Bits(2.0 / 9));
 }

@@ -1,5 +1,7 @@
 #include "MoneyCapitals.h"
 
+#include "CapitalsReader.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace metrivo;
 
@@ -575,5 +578,84 @@ TEST(TypedAmountToCapitalsFuzz, AgreesWithAnIntegerReference) {
         ASSERT_EQ(*read, negative ? -c : c) << typed << " gave " << capitals;
         ASSERT_EQ(s.back() == U'整', c % 100 == 0) << typed;
         ASSERT_EQ(s.front() == U'负', negative && c != 0) << typed;
+    }
+}
+
+namespace {
+
+struct StyledCase {
+    const char *name;
+    const char *typed;
+    bool wholeAfterJiao;
+    WholeMark whole;
+    const char *capitals;
+};
+
+const StyledCase kStyledCases[] = {
+    {"WholeAfterJiaoWhenAsked", "5.5", true, WholeMark::Zheng, "伍元伍角整"},
+    {"WholeAfterJiaoBelowOne", "0.5", true, WholeMark::Zheng, "伍角整"},
+    {"WholeAfterJiaoNegative", "-200.3", true, WholeMark::Zheng, "负贰佰元叁角整"},
+    {"NeverAfterFen", "5.05", true, WholeMark::Zheng, "伍元零伍分"},
+    {"NeverAfterJiaoAndFen", "5.55", true, WholeMark::Zheng, "伍元伍角伍分"},
+    {"YuanAsBefore", "5", true, WholeMark::Zheng, "伍元整"},
+    {"NoWholeAfterJiaoByDefault", "5.5", false, WholeMark::Zheng, "伍元伍角"},
+    {"UprightWholeAfterYuan", "5", false, WholeMark::ZhengUpright, "伍元正"},
+    {"UprightWholeAfterJiao", "5.5", true, WholeMark::ZhengUpright, "伍元伍角正"},
+    {"UprightWholeOfZero", "0", false, WholeMark::ZhengUpright, "零元正"},
+    {"UprightWholeNotAfterJiaoByDefault", "5.5", false, WholeMark::ZhengUpright, "伍元伍角"},
+};
+
+class StyledCapitals : public ::testing::TestWithParam<StyledCase> {};
+
+} // namespace
+
+TEST_P(StyledCapitals, WholeMarkWhereTheStyleAsks) {
+    const StyledCase &c = GetParam();
+    CapitalsStyle style;
+    style.wholeAfterJiao = c.wholeAfterJiao;
+    style.whole = c.whole;
+    EXPECT_EQ(TypedAmountToCapitals(c.typed, style), c.capitals);
+    style.prefix = RmbPrefix::With;
+    EXPECT_EQ(TypedAmountToCapitals(c.typed, style), std::string("人民币") + c.capitals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StyledCapitals, ::testing::ValuesIn(kStyledCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The examples of the bank rules for bills, each with every form the rules allow: the
+// text written is one of them, and each of them reads back to the amount without a note.
+// Where zeros take in the 万 or 元 place before a 千 or 角 digit, the rules let one 零
+// stand or none ("可以只写一个零字，也可以不写零字").
+TEST(AmountToCapitals, OfficialExamplesOfTheBankRules) {
+    struct Example {
+        const char *typed;
+        const char *amount;
+        std::vector<std::string> allowed;
+    };
+    const Example examples[] = {
+        {"1,409.50", "1409.50", {"人民币壹仟肆佰零玖元伍角", "人民币壹仟肆佰零玖元伍角整"}},
+        {"6,007.14", "6007.14", {"人民币陆仟零柒元壹角肆分"}},
+        {"1,680.32", "1680.32", {"人民币壹仟陆佰捌拾元零叁角贰分", "人民币壹仟陆佰捌拾元叁角贰分"}},
+        {"107,000.53",
+         "107000.53",
+         {"人民币壹拾万柒仟元零伍角叁分", "人民币壹拾万零柒仟元伍角叁分",
+          "人民币壹拾万柒仟元伍角叁分"}},
+        {"16,409.02", "16409.02", {"人民币壹万陆仟肆佰零玖元零贰分"}},
+        {"325.04", "325.04", {"人民币叁佰贰拾伍元零肆分"}},
+    };
+    for (const Example &e : examples) {
+        for (const bool afterJiao : {false, true}) {
+            CapitalsStyle style;
+            style.prefix = RmbPrefix::With;
+            style.wholeAfterJiao = afterJiao;
+            const std::string written = TypedAmountToCapitals(e.typed, style);
+            EXPECT_NE(std::find(e.allowed.begin(), e.allowed.end(), written), e.allowed.end())
+                << e.typed << " gave " << written;
+        }
+        for (const std::string &form : e.allowed) {
+            const CapitalsReading reading = CapitalsToAmount(form);
+            EXPECT_EQ(PlainAmountText(reading.amount), e.amount) << form;
+            EXPECT_TRUE(reading.notes.empty()) << form << ": " << reading.notes.front();
+        }
     }
 }

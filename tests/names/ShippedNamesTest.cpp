@@ -47,6 +47,11 @@ const std::map<std::string, std::string> kReviewed = {
     {"伽", "jia"},
     {"毫伽", "hao jia"},
     {"标准大气压", "biao zhun da qi ya"},
+    {"大气压", "da qi ya"},
+    {"哩", "li"},
+    {"浬", "li"},
+    {"英呎", "ying chi"},
+    {"英吋", "ying cun"},
     {"工程大气压", "gong cheng da qi ya"},
     {"英热单位", "ying re dan wei"},
     {"英热单位每小时", "ying re dan wei mei xiao shi"},
@@ -122,12 +127,19 @@ bool HasPolyphone(const std::string &name) {
     return false;
 }
 
-// Code points of CJK ideographs in the name.
+// Code points of CJK ideographs in the name (not the squared symbols ㎞, ㎡ of U+33xx).
 std::size_t Ideographs(const std::string &name) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        n += static_cast<unsigned char>(name[i]) >= 0xE3 &&
-             static_cast<unsigned char>(name[i]) <= 0xE9;
+    for (std::size_t i = 0; i + 2 < name.size(); ++i) {
+        const auto b0 = static_cast<unsigned char>(name[i]);
+        if ((b0 & 0xF0) != 0xE0)
+            continue;
+        const unsigned cp = ((b0 & 0x0Fu) << 12) |
+                            ((static_cast<unsigned char>(name[i + 1]) & 0x3Fu) << 6) |
+                            (static_cast<unsigned char>(name[i + 2]) & 0x3Fu);
+        n += cp >= 0x3400 && cp <= 0x9FFF;
+        i += 2;
+    }
     return n;
 }
 

@@ -38,7 +38,8 @@ std::string DumpUnitDatabase(const std::filesystem::path &file) {
          {"select 'LB', LBID, LBMC, DW1, DW2 from LB order by LBID",
           "select 'DW', DWID, DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID from DW order by DWID",
           "select 'GXJL', LBMC, DWMC from GXJL order by LBMC, DWMC",
-          "select 'DWBM', DWID, BM from DWBM order by DWID, BM"}) {
+          "select 'DWBM', DWID, BM from DWBM order by DWID, BM",
+          "select 'DWJQ', DWID, LX, JQBZ, PY from DWJQ order by DWID"}) {
         try {
             db::Statement s(c, select);
             while (s.Step()) {

@@ -48,7 +48,7 @@ public:
     EmptyDataDir();
 };
 
-// Every row of a unit database's tables (LB, DW, and GXJL and DWBM where present), one line
+// Every row of a unit database's tables (LB, DW, and GXJL, DWBM and DWJQ where present), one line
 // each in a fixed order, for comparing a database before and after.
 std::string DumpUnitDatabase(const std::filesystem::path &file);
 
