@@ -115,7 +115,7 @@ TEST_F(ShippedDatabase, KeepsTheUnitDatabaseInvariants) {
             SCOPED_TRACE(u.Name);
             EXPECT_TRUE(ids.count(u.Reference)) << "reference outside the category";
             // Temperature scales and fuel economies have no factor (JBBZ NULL), so that a
-            // Metrivo unaware of their kind refuses them; 升每百公里 is a plain base unit.
+            // Metrivo unaware of their kind refuses them; 升每百千米 is a plain base unit.
             if (c.Name == "温度" || (c.Name == "油耗" && !u.IsBase)) {
                 EXPECT_EQ(u.FactorText, "");
                 continue;
@@ -139,7 +139,7 @@ TEST_F(ShippedDatabase, KeepsTheUnitDatabaseInvariants) {
     ASSERT_EQ(orphans_.size(), 1u) << "only the data-version row belongs to no category";
     EXPECT_EQ(orphans_[0].Id, -100);
     EXPECT_EQ(orphans_[0].Category, -100);
-    EXPECT_EQ(orphans_[0].Name, "2027-01-18");
+    EXPECT_EQ(orphans_[0].Name, "2026-12-15");
 }
 
 TEST_F(ShippedDatabase, HoldsTheCatalogueInItsOrderWithItsReferences) {

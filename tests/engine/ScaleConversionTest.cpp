@@ -113,15 +113,15 @@ TEST_F(ShippedScales, TemperatureDifference) {
 
 TEST_F(ShippedScales, FuelConsumption) {
     Check("油耗", {
-                      {"to mpg", "8", "升每百公里", "英里每美制加仑", R, "29.4018229166667"},
-                      {"to km/L", "8", "升每百公里", "千米每升", R, "12.5"},
-                      {"from km/L", "12.5", "千米每升", "升每百公里", R, "8"},
+                      {"to mpg", "8", "升每百千米", "英里每美制加仑", R, "29.4018229166667"},
+                      {"to km/L", "8", "升每百千米", "千米每升", R, "12.5"},
+                      {"from km/L", "12.5", "千米每升", "升每百千米", R, "8"},
                       {"reciprocal to reciprocal", "30", "英里每美制加仑", "英里每英制加仑", R,
                        "36.0284977651456"},
                       {"km/L to mpg", "10", "千米每升", "英里每美制加仑", R, "23.5214583333333"},
-                      {"plain zero", "0", "升每百公里", "升每百公里", R, "0"},
-                      {"zero consumption", "0", "升每百公里", "千米每升", Zero},
-                      {"zero economy", "0", "英里每美制加仑", "升每百公里", Zero},
+                      {"plain zero", "0", "升每百千米", "升每百千米", R, "0"},
+                      {"zero consumption", "0", "升每百千米", "千米每升", Zero},
+                      {"zero economy", "0", "英里每美制加仑", "升每百千米", Zero},
                       {"zero to itself", "0", "千米每升", "千米每升", Zero},
                       {"negative zero", "-0.0", "千米每升", "英里每英制加仑", Zero},
                   });
@@ -142,7 +142,7 @@ TEST_F(ShippedScales, OlderReaderRefusesScaleUnits) {
         ConversionEngine older;
         older.SetUnits(rows);
         ASSERT_GE(older.Units.size(), 4u);
-        // 温度: every unit; 油耗: all but its base unit, 升每百公里.
+        // 温度: every unit; 油耗: all but its base unit, 升每百千米.
         for (std::size_t i = std::string(category) == "温度" ? 0 : 1; i < rows.size(); ++i) {
             EXPECT_FALSE(rows[i].Factor) << rows[i].Name;
             EXPECT_THROW(older.Calculate("37", static_cast<int>(i), 0), EConvertError)
