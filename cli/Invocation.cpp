@@ -85,7 +85,7 @@ void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
         if (noAmount && !operands.empty())
             Usage(std::string(call.money.date ? "--date" : "--read") + " 不带金额");
         if (!noAmount && operands.size() != (money ? 1u : 2u))
-            Usage(money ? "money 后面要有一个金额" : "temp 后面要有数值和 c 或 f");
+            Usage(money ? "money 后面要有一个金额" : "temp 后面要有数值和 c、f 或 k");
         if (call.category)
             Usage("-c 不能用于 " + word);
         call.action = money ? Action::Money : Action::Temp;
@@ -179,7 +179,7 @@ bool IsBlankLine(std::string_view line) {
 }
 
 [[noreturn]] void BadLine() {
-    throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f");
+    throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f|k");
 }
 
 // Splits a line into at most kMaxFields fields; returns how many there were.
@@ -250,7 +250,7 @@ const char *UsageText() {
     return R"(用法：
   metrivo [-c 类别] 数值 原单位 目标单位   换算，如 metrivo 5 市斤 千克
   metrivo [-c 类别]                        从标准输入逐行换算，每行“数值 原单位 目标单位”，
-                                           或“money 金额”、“temp 数值 c|f”；字段以空格或制表符分隔
+                                           或“money 金额”、“temp 数值 c|f|k”；字段以空格或制表符分隔
   metrivo -l                               列出所有类别
   metrivo -l 类别                          列出类别中的单位及其基本单位换算系数
   metrivo -s 文本                          检索名称中含有该文本的单位
@@ -261,7 +261,8 @@ const char *UsageText() {
                                            得 贰零贰陆年零壹月零壹拾日；也可写 2026年1月10日
   metrivo money --read 大写金额            读出大写金额，如 --read 壹仟零壹元整 得 1001.00；
                                            写法不合规定时，其后每行一条“不合规定：……”
-  metrivo temp 数值 c|f                    摄氏(c)与华氏(f)换算，如 metrivo temp 37 c
+  metrivo temp 数值 c|f|k                  摄氏(c)换成华氏，华氏(f)、开尔文(k)换成摄氏，
+                                           如 metrivo temp 37 c
   metrivo --help                           显示本说明
 
 单位可用名称、别名或拼音缩写；名称属于多个类别时用 -c 指定类别。负数是数值，不是选项。

@@ -40,7 +40,7 @@ enum class Action {
     ListUnits,      // -l 类别, or -c 类别 -l
     Search,         // -s 文本
     Money,          // money AMOUNT
-    Temp,           // temp VALUE c|f
+    Temp,           // temp VALUE c|f|k
 };
 
 // The options of money: how the amount is written, or a date or capitals instead of it.
@@ -70,7 +70,7 @@ struct BatchLine {
     std::string_view operands[3];    // value, from, to; amount; value, scale
 };
 
-// Reads one line of a batch: "VALUE FROM TO", "money AMOUNT" or "temp VALUE c|f". Fields
+// Reads one line of a batch: "VALUE FROM TO", "money AMOUNT" or "temp VALUE c|f|k". Fields
 // are separated by tabs when the line holds one (so names may contain blanks), otherwise
 // by runs of blanks (ASCII or the ideographic blank). Nothing: a line of nothing but
 // blanks and tabs.

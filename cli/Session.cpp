@@ -40,7 +40,7 @@ std::string Joined(const std::vector<std::string> &parts, std::string_view separ
 Failure Refusal(const Exception &e, std::string_view typed = {}) {
     const std::string_view name = e.ClassName();
     std::string meaning = "无法换算";
-    if (name == "EAmountTooLarge")
+    if (name == "EAmountTooLarge" || name == "EBelowAbsoluteZero" || name == "EZeroReciprocal")
         return Failure(kExitRefused, e.Message());
     if (name == "EConvertError") {
         meaning = "不是合法的数值";
@@ -104,12 +104,17 @@ std::string AnswerMoney(std::string_view amountText, const MoneyOptions &options
 std::string AnswerTemp(std::string_view valueText, std::string_view scale) {
     const bool celsius = scale == "c" || scale == "C" || scale == "℃" || scale == "摄氏";
     const bool fahrenheit = scale == "f" || scale == "F" || scale == "℉" || scale == "华氏";
-    if (!celsius && !fahrenheit)
-        throw Failure(kExitUsage, "温标应为 c（摄氏）或 f（华氏），不是" + Quoted(scale));
+    const bool kelvin = scale == "k" || scale == "K" || scale == "开";
+    if (!celsius && !fahrenheit && !kelvin)
+        throw Failure(kExitUsage,
+                      "温标应为 c（摄氏）、f（华氏）或 k（开尔文），不是" + Quoted(scale));
     RequireText(valueText, "数值");
     try {
-        return ConvertTypedTemperature(valueText, celsius ? TempDirection::CelsiusToFahrenheit
-                                                          : TempDirection::FahrenheitToCelsius);
+        return ConvertTypedTemperature(valueText,
+                                       celsius      ? TempScale::Celsius
+                                       : fahrenheit ? TempScale::Fahrenheit
+                                                    : TempScale::Kelvin,
+                                       celsius ? TempScale::Fahrenheit : TempScale::Celsius);
     } catch (const Exception &e) {
         throw Refusal(e, valueText);
     }

@@ -1,5 +1,6 @@
 #include "ExactNumber.h"
 
+#include "Exceptions.h"
 #include "NumberText.h"
 
 #include <algorithm>
@@ -470,6 +471,81 @@ Rounded Affine::Apply(const Decimal &v) const {
     if (result == 0)
         return {};
     return RoundRational(result < 0, abs(result.get_num()), result.get_den());
+}
+
+std::string UnitScale::OffsetText(const mpq_class &offset) {
+    mpq_class q = offset;
+    q.canonicalize();
+    return q.get_str();
+}
+
+std::optional<mpq_class> UnitScale::ParseOffset(std::string_view text) {
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.remove_prefix(1);
+    }
+    const auto slash = text.find('/');
+    const std::string_view numText = text.substr(0, slash);
+    const std::string_view denText =
+        slash == std::string_view::npos ? std::string_view("1") : text.substr(slash + 1);
+    const auto digitsOnly = [](std::string_view t) {
+        return !t.empty() && t.size() <= 4096 &&
+               std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digitsOnly(numText) || !digitsOnly(denText))
+        return std::nullopt;
+    const mpz_class num(std::string(numText), 10), den(std::string(denText), 10);
+    if (den == 0)
+        return std::nullopt;
+    mpq_class q(num, den);
+    q.canonicalize();
+    return negative ? mpq_class(-q) : q;
+}
+
+namespace {
+
+bool IsNegative(const Rounded &r) {
+    return r.Negative && (r.Range != Rounded::Kind::Normal || r.Digits != 0);
+}
+
+// k ÷ v rounded once, v != 0.
+Rounded Reciprocal(const Decimal &v, const ExactFactor &k) {
+    return RoundScaled(v.Negative, k.Ratio().get_num(), k.Ratio().get_den() * v.Digits, -v.Exponent,
+                       k.PiPower());
+}
+
+} // namespace
+
+Rounded ConvertScaled(const Decimal &v, const UnitScale &from, const UnitScale &to) {
+    using K = ScaleKind;
+    const bool offset = from.Kind == K::Offset || to.Kind == K::Offset;
+    const bool reciprocal = from.Kind == K::Reciprocal || to.Kind == K::Reciprocal;
+    if (offset && reciprocal)
+        throw EConvertError("a unit with an offset does not convert to a reciprocal unit");
+    if (offset) {
+        if (from.Factor.PiPower() != 0 || to.Factor.PiPower() != 0)
+            throw EConvertError("a unit with an offset has a factor with pi");
+        const mpq_class fromOffset = from.Kind == K::Offset ? from.Offset : mpq_class(0);
+        const mpq_class toOffset = to.Kind == K::Offset ? to.Offset : mpq_class(0);
+        // Base 0 is absolute zero: nothing lies below it, whatever the target.
+        if (IsNegative(Affine{from.Factor.Ratio(), fromOffset}.Apply(v)))
+            throw EBelowAbsoluteZero(kMsgBelowAbsoluteZero);
+        mpq_class scale = from.Factor.Ratio() / to.Factor.Ratio();
+        mpq_class shift = (fromOffset - toOffset) / to.Factor.Ratio();
+        scale.canonicalize();
+        shift.canonicalize();
+        return Affine{scale, shift}.Apply(v);
+    }
+    if (!reciprocal)
+        return Convert(v, from.Factor, to.Factor);
+    if (v.Digits == 0)
+        throw EZeroReciprocal(kMsgZeroReciprocal);
+    if (from.Kind == K::Reciprocal && to.Kind == K::Reciprocal)
+        return Convert(v, to.Factor, from.Factor); // k/(k'/v) = v × k/k'
+    // Plain to reciprocal: k_to ÷ (v × k_from); reciprocal to plain: k_from ÷ v ÷ k_to.
+    return from.Kind == K::Reciprocal ? Reciprocal(v, from.Factor / to.Factor)
+                                      : Reciprocal(v, to.Factor / from.Factor);
 }
 
 } // namespace exact

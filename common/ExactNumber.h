@@ -130,5 +130,29 @@ struct Affine {
     Rounded Apply(const Decimal &v) const;
 };
 
+// How a unit's value v maps onto its category's base unit: Plain base = v × Factor, Offset
+// base = v × Factor + Offset (a temperature scale: base 0 is absolute zero), Reciprocal
+// base = Factor ÷ v (fuel economy against fuel consumption). The numbers are DWJQ's LX.
+enum class ScaleKind { Plain = 0, Offset = 1, Reciprocal = 2 };
+
+struct UnitScale {
+    ScaleKind Kind = ScaleKind::Plain;
+    ExactFactor Factor;
+    mpq_class Offset{0}; // Offset kind only
+
+    // The offset text as DWJQ.PY stores it: [-]p[/q] in lowest terms ("5463/20", "0").
+    static std::string OffsetText(const mpq_class &offset);
+    // That text read back (a ratio not in lowest terms too); nothing for any other text.
+    // Linear in the text's length.
+    static std::optional<mpq_class> ParseOffset(std::string_view text);
+};
+
+// v in unit from converted to unit to (of one category), exact, rounded once. Throws
+// EBelowAbsoluteZero where an Offset unit takes part and v lies below base 0, EZeroReciprocal
+// for v = 0 where a Reciprocal unit takes part (the other side would be infinite), and
+// EConvertError for a pair that has no meaning (an Offset unit with a Reciprocal one, or an
+// Offset pair whose factors hold π). Cost linear in the operands' length.
+Rounded ConvertScaled(const Decimal &v, const UnitScale &from, const UnitScale &to);
+
 } // namespace exact
 } // namespace metrivo

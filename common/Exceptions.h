@@ -36,6 +36,9 @@ METRIVO_EXCEPTION(EDivByZero, EIntError)
 METRIVO_EXCEPTION(EAccessViolation, Exception)
 METRIVO_EXCEPTION(EOleException, Exception)
 METRIVO_EXCEPTION(EDatabaseError, Exception)
+// Values outside a scale's domain; their messages are Chinese and shown as they are.
+METRIVO_EXCEPTION(EBelowAbsoluteZero, Exception)
+METRIVO_EXCEPTION(EZeroReciprocal, Exception)
 #undef METRIVO_EXCEPTION
 
 // The database engine's own errors: derived from EDatabaseError but under their own
@@ -57,6 +60,10 @@ private:
 inline constexpr const char *kMsgZeroDivide = "Floating point division by zero";
 inline constexpr const char *kMsgInvalidOp = "Invalid floating point operation";
 inline constexpr const char *kMsgOverflow = "Floating point overflow";
+inline constexpr const char *kMsgBelowAbsoluteZero =
+    "低于绝对零度：温度不能低于 0 开尔文（-273.15 摄氏度、-459.67 华氏度）";
+inline constexpr const char *kMsgZeroReciprocal =
+    "数值不能为零：油耗或每单位燃料的里程为零时，换算结果为无穷大";
 
 // "'abc' is not a valid floating point value"
 std::string InvalidFloatMessage(std::string_view text);

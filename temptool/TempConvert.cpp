@@ -24,7 +24,25 @@ const exact::Affine &TemperatureMap(TempDirection direction) {
     return direction == TempDirection::CelsiusToFahrenheit ? toFahrenheit : toCelsius;
 }
 
-std::string ConvertTypedTemperature(std::string_view typed, TempDirection direction) {
+const exact::UnitScale &TemperatureScale(TempScale scale) {
+    using exact::ScaleKind;
+    static const exact::UnitScale kelvin{ScaleKind::Offset, ExactFactor(1, 0), mpq_class(0)};
+    static const exact::UnitScale celsius{ScaleKind::Offset, ExactFactor(1, 0),
+                                          mpq_class(5463, 20)};
+    static const exact::UnitScale fahrenheit{ScaleKind::Offset, ExactFactor(mpq_class(5, 9), 0),
+                                             mpq_class(45967, 180)};
+    switch (scale) {
+    case TempScale::Celsius:
+        return celsius;
+    case TempScale::Fahrenheit:
+        return fahrenheit;
+    case TempScale::Kelvin:
+        break;
+    }
+    return kelvin;
+}
+
+std::string ConvertTypedTemperature(std::string_view typed, TempScale from, TempScale to) {
     // The double reading decides what is a number and what is out of range, as before.
     const double value = TypedTextToDouble(typed);
     const std::string folded = FoldFullWidth(typed);
@@ -35,7 +53,8 @@ std::string ConvertTypedTemperature(std::string_view typed, TempDirection direct
         text.remove_suffix(1);
     const auto decimal = exact::ReadDecimal(text);
     assert(decimal); // what StrToDouble reads is a decimal text
-    const exact::Rounded result = TemperatureMap(direction).Apply(*decimal);
+    const exact::Rounded result =
+        exact::ConvertScaled(*decimal, TemperatureScale(from), TemperatureScale(to));
     switch (result.Range) {
     case exact::Rounded::Kind::Normal:
         return result.Text();
@@ -44,8 +63,17 @@ std::string ConvertTypedTemperature(std::string_view typed, TempDirection direct
     case exact::Rounded::Kind::TooSmall:
         break;
     }
-    return GeneralNumberText(direction == TempDirection::CelsiusToFahrenheit ? ToFahrenheit(value)
-                                                                             : ToCelsius(value));
+    if (from == TempScale::Celsius && to == TempScale::Fahrenheit)
+        return GeneralNumberText(ToFahrenheit(value));
+    if (from == TempScale::Fahrenheit && to == TempScale::Celsius)
+        return GeneralNumberText(ToCelsius(value));
+    return GeneralNumberText(0.0);
+}
+
+std::string ConvertTypedTemperature(std::string_view typed, TempDirection direction) {
+    return direction == TempDirection::CelsiusToFahrenheit
+               ? ConvertTypedTemperature(typed, TempScale::Celsius, TempScale::Fahrenheit)
+               : ConvertTypedTemperature(typed, TempScale::Fahrenheit, TempScale::Celsius);
 }
 
 } // namespace metrivo

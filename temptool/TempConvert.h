@@ -1,5 +1,5 @@
 #pragma once
-// Celsius <-> Fahrenheit, Qt-free. A typed temperature converts exactly: the decimal as
+// Celsius, Fahrenheit and kelvin, Qt-free. A typed temperature converts exactly: the decimal as
 // typed, F = C × 9/5 + 32 and C = (F - 32) × 5/9 in rational arithmetic, rounded once to
 // the general number text, so -17.8 °C gives -0.04 °F and 98.6 °F gives 37 °C. The double
 // functions keep the original formulas for a value that already is a double.
@@ -24,12 +24,20 @@ enum class TempDirection { CelsiusToFahrenheit, FahrenheitToCelsius };
 // × 9/5 + 32, F -> C is × 5/9 - 160/9.
 const exact::Affine &TemperatureMap(TempDirection direction);
 
+enum class TempScale { Celsius, Fahrenheit, Kelvin };
+
+// A scale as the handbook's 温度 category defines it, against the kelvin: ℃ is
+// × 1 + 5463/20, ℉ is × 5/9 + 45967/180, K is × 1 + 0 (base 0 is absolute zero).
+const exact::UnitScale &TemperatureScale(TempScale scale);
+
 // The tool's conversion of a typed temperature: the text (full-width forms folded, blanks
-// around it allowed) read exactly, converted in the direction given, the exact result
-// rounded once and written as the general number text. Throws EConvertError
-// "'<typed>' is not a valid floating point value" for a text that is not a number (blank or
-// empty included), EOverflow for a value or result beyond the double range. A result too
-// small for a normal double shows as the double formulas give it (a subnormal or 0).
+// around it allowed) read exactly, converted from one scale to another by the handbook's
+// conversion, the exact result rounded once and written as the general number text.
+// Throws EConvertError "'<typed>' is not a valid floating point value" for a text that is
+// not a number (blank or empty included), EOverflow for a value or result beyond the double
+// range, EBelowAbsoluteZero for a temperature below absolute zero. A result too small for a
+// normal double shows as the double formulas give it (a subnormal or 0).
+std::string ConvertTypedTemperature(std::string_view typed, TempScale from, TempScale to);
 std::string ConvertTypedTemperature(std::string_view typed, TempDirection direction);
 
 } // namespace metrivo

@@ -212,6 +212,24 @@ Exact ParseDefinition(const std::string &text, int line) {
     return value;
 }
 
+// The offset after "+" or "-": a decimal or a ratio of two, without sign or π; 0 allowed.
+mpq_class ParseOffset(const std::string &text, int line) {
+    const auto slash = text.find('/');
+    int signA = 1, signB = 1;
+    Exact value = ParseTerm(std::string_view(text).substr(0, slash), line, text, signA);
+    if (slash != std::string::npos) {
+        const Exact divisor =
+            ParseTerm(std::string_view(text).substr(slash + 1), line, text, signB);
+        if (signB == 0)
+            Fail(line, "division by zero in \"" + text + "\"");
+        if (signA != 0)
+            value = value / divisor;
+    }
+    if (value.PiPower != 0 || signA < 0 || signB < 0 || text.empty() || text[0] == '+')
+        Fail(line, "an offset is a number without sign or π: \"" + text + "\"");
+    return signA == 0 ? mpq_class(0) : value.Q;
+}
+
 std::vector<std::string> SplitFields(std::string_view s) {
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -287,7 +305,48 @@ bool IsDate(const std::string &s) {
 
 struct ParsedUnit {
     Exact Value; // one of the unit in its reference unit
+    exact::ScaleKind Kind = exact::ScaleKind::Plain;
+    mpq_class Offset{0}; // Offset: x of the unit is x × Value + Offset of the reference
 };
+
+// How values of a unit reach the base unit: Plain base = v × Factor, Offset base = v ×
+// Factor + Offset, Reciprocal base = Factor ÷ v.
+struct Map {
+    exact::ScaleKind Kind = exact::ScaleKind::Plain;
+    Exact Factor;
+    mpq_class Offset{0};
+};
+
+// The unit's own definition followed by its reference unit's map.
+Map Compose(const ParsedUnit &def, const Map &ref, const UnitDef &unit) {
+    using K = exact::ScaleKind;
+    const auto needRational = [&unit](const Exact &x) {
+        if (x.PiPower != 0)
+            Fail(unit.Line, "a unit with an offset cannot have π in its factor: " + unit.Name);
+    };
+    if (def.Kind == K::Reciprocal) {
+        if (ref.Kind == K::Offset)
+            Fail(unit.Line,
+                 "the reciprocal unit " + unit.Name + " refers to a unit with an offset");
+        // c ÷ v in F × w is cF ÷ v; c ÷ v in F ÷ w is v × F/c.
+        return ref.Kind == K::Plain ? Map{K::Reciprocal, def.Value * ref.Factor, 0}
+                                    : Map{K::Plain, ref.Factor / def.Value, 0};
+    }
+    if (ref.Kind == K::Reciprocal) {
+        if (def.Kind == K::Offset)
+            Fail(unit.Line,
+                 "the unit with an offset " + unit.Name + " refers to a reciprocal unit");
+        return {K::Reciprocal, ref.Factor / def.Value, 0}; // F ÷ (c × v)
+    }
+    if (def.Kind == K::Plain && ref.Kind == K::Plain)
+        return {K::Plain, def.Value * ref.Factor, 0};
+    needRational(def.Value);
+    needRational(ref.Factor);
+    // (c v + o) in F w + O is cF v + oF + O.
+    mpq_class offset = def.Offset * ref.Factor.Q + ref.Offset;
+    offset.canonicalize();
+    return {K::Offset, def.Value * ref.Factor, offset};
+}
 
 // Each unit's factor is its own number times the factor of its reference unit, computed
 // once per unit: a long chain costs one product per link.
@@ -295,13 +354,13 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
     std::map<std::string, std::size_t> index;
     for (std::size_t i = 0; i < category.Units.size(); ++i)
         index[category.Units[i].Name] = i;
-    std::vector<std::optional<Exact>> factors(category.Units.size());
-    factors[0] = Exact{};
+    std::vector<std::optional<Map>> maps(category.Units.size());
+    maps[0] = Map{};
     std::vector<char> onPath(category.Units.size(), 0);
     for (std::size_t i = 0; i < category.Units.size(); ++i) {
         std::vector<std::size_t> path;
         std::size_t u = i;
-        for (; !factors[u]; u = index.at(category.Units[u].Reference)) {
+        for (; !maps[u]; u = index.at(category.Units[u].Reference)) {
             if (onPath[u]) {
                 std::string cycle;
                 for (auto it = std::find(path.begin(), path.end(), u); it != path.end(); ++it)
@@ -314,19 +373,37 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
             path.push_back(u);
         }
         for (auto it = path.rbegin(); it != path.rend(); ++it) {
-            factors[*it] = parsed[*it].Value * *factors[u];
+            maps[*it] = Compose(parsed[*it], *maps[u], category.Units[*it]);
             onPath[*it] = 0;
             u = *it;
         }
+    }
+    using K = exact::ScaleKind;
+    const auto has = [&maps](K kind) {
+        return std::any_of(maps.begin(), maps.end(),
+                           [kind](const auto &m) { return m->Kind == kind; });
+    };
+    // A scale with an offset makes the whole category one: base 0 is absolute zero for every
+    // unit, and none of them may pass for a plain factor.
+    const bool scale = has(K::Offset);
+    if (scale && has(K::Reciprocal))
+        Fail(category.Line, "category " + category.Name +
+                                " holds both a unit with an offset and a reciprocal unit");
+    for (std::size_t i = 0; i < category.Units.size(); ++i) {
         UnitDef &unit = category.Units[i];
-        const Exact &factor = *factors[i];
-        const auto nearest = NearestDouble(factor);
+        const Map &map = *maps[i];
+        if (scale && map.Factor.PiPower != 0)
+            Fail(unit.Line,
+                 "a unit of a scale with an offset cannot have π in its factor: " + unit.Name);
+        const auto nearest = NearestDouble(map.Factor);
         if (!nearest)
-            Fail(unit.Line, "factor " + factor.ToText() + " of " + unit.Name +
+            Fail(unit.Line, "factor " + map.Factor.ToText() + " of " + unit.Name +
                                 " cannot be stored as a normal double");
         unit.Factor = *nearest;
-        unit.Exact = factor.ToText();
-        unit.ExactValue = ExactFactor(factor.Q, factor.PiPower);
+        unit.Exact = map.Factor.ToText();
+        unit.ExactValue = ExactFactor(map.Factor.Q, map.Factor.PiPower);
+        unit.Kind = scale ? K::Offset : map.Kind;
+        unit.Offset = map.Offset;
     }
 }
 
@@ -388,6 +465,25 @@ Catalogue ParseCatalogue(std::string_view text) {
             Fail(lineNo, "expected: name = number reference | source | notes | aliases");
         unit.Definition = definition.substr(0, space);
         unit.Reference = Trim(std::string_view(definition).substr(space + 1));
+        ParsedUnit how;
+        // "<number> / <reference>": x of the unit is <number> ÷ x of the reference.
+        if (unit.Reference.rfind("/ ", 0) == 0) {
+            how.Kind = exact::ScaleKind::Reciprocal;
+            unit.Reference = Trim(std::string_view(unit.Reference).substr(2));
+        }
+        // "<number> <reference> + <offset>" (or "- <offset>"): x × <number> + <offset>.
+        for (const char *sign : {" + ", " - "}) {
+            const auto at = unit.Reference.rfind(sign);
+            if (at == std::string::npos || how.Kind != exact::ScaleKind::Plain)
+                continue;
+            how.Kind = exact::ScaleKind::Offset;
+            how.Offset = ParseOffset(Trim(std::string_view(unit.Reference).substr(at + 3)), lineNo);
+            if (sign[1] == '-')
+                how.Offset = -how.Offset;
+            unit.Reference = Trim(std::string_view(unit.Reference).substr(0, at));
+        }
+        if (unit.Reference.empty())
+            Fail(lineNo, "expected: name = number reference | source | notes | aliases");
         unit.Source = fields.size() > 1 ? fields[1] : std::string();
         unit.Notes = fields.size() > 2 ? fields[2] : std::string();
         if (fields.size() > 3)
@@ -407,11 +503,11 @@ Catalogue ParseCatalogue(std::string_view text) {
         if (!category.Units.empty() && selfReference)
             Fail(lineNo, unit.Name + " refers to itself, but only the first unit of a "
                                      "category is its base unit");
-        const Exact value = ParseDefinition(unit.Definition, lineNo);
-        if (selfReference && !value.IsOne())
+        how.Value = ParseDefinition(unit.Definition, lineNo);
+        if (selfReference && (!how.Value.IsOne() || how.Kind != exact::ScaleKind::Plain))
             Fail(lineNo, "the base unit " + unit.Name + " must be defined as 1 " + unit.Name);
         category.Units.push_back(std::move(unit));
-        parsed.back().push_back({value});
+        parsed.back().push_back(std::move(how));
     }
     if (versionLine == 0)
         Fail(lineNo, "missing version line (version: YYYY-MM-DD)");

@@ -27,6 +27,13 @@ struct UnitDef {
     std::string Exact;
     // The same value as the unit database stores it (table DWJQ).
     ExactFactor ExactValue;
+    // How a value of this unit maps onto the base unit: Plain (value × ExactValue), Offset
+    // (value × ExactValue + Offset: every unit of a temperature scale, whose base 0 is
+    // absolute zero) or Reciprocal (ExactValue ÷ value). Only a Plain unit has a JBBZ.
+    exact::ScaleKind Kind = exact::ScaleKind::Plain;
+    mpq_class Offset{0};
+
+    exact::UnitScale Scale() const { return {Kind, ExactValue, Offset}; }
 };
 
 struct Category {
@@ -59,8 +66,9 @@ private:
 // category (or a repeated category), a category without a base unit, a reference to an unknown unit
 // or to a unit of another category, a definition cycle, a zero or negative definition, a factor
 // outside the range of a normal double, a missing or malformed version line or one that is no date
-// on the calendar (2023-02-31), or an alias that is empty, too long, repeated in its category or
-// equal to the name of a unit of its category.
+// on the calendar (2023-02-31), an alias that is empty, too long, repeated in its category or
+// equal to the name of a unit of its category, an offset or reciprocal definition that meets
+// π, or a category that would hold both a unit with an offset and a reciprocal unit.
 Catalogue ParseCatalogue(std::string_view text);
 
 } // namespace metrivo::catalogue

@@ -23,13 +23,18 @@ void WriteCatalogue(db::TDMMain &dm, const catalogue::Catalogue &catalogue) {
         std::map<std::string, int> ids;
         for (const auto &unit : category.Units) {
             const bool isBase = &unit == &category.Units.front();
-            const int id = db::InsertUnit(dm, unit.Name, categoryId, unit.Factor, isBase, {});
+            // A unit with an offset or a reciprocal one gets no JBBZ: a Metrivo that does not
+            // know its kind refuses the NULL factor instead of converting by it.
+            const bool plain = unit.Kind == exact::ScaleKind::Plain;
+            const int id = db::InsertUnit(dm, unit.Name, categoryId,
+                                          plain ? std::optional<double>(unit.Factor) : std::nullopt,
+                                          isBase, {});
             // A reader trusts the exact factor only while JBBZ is its nearest double.
-            if (unit.ExactValue.NearestDouble() != unit.Factor)
+            if (plain && unit.ExactValue.NearestDouble() != unit.Factor)
                 throw std::runtime_error("line " + std::to_string(unit.Line) +
                                          ": the exact factor of " + unit.Name +
                                          " does not round to its double");
-            db::WriteExactFactor(dm, id, unit.ExactValue);
+            db::WriteUnitScale(dm, id, unit.Scale());
             ids[unit.Name] = id;
         }
         for (const auto &unit : category.Units) {

@@ -40,6 +40,18 @@ void WriteExactFactor(TDMMain &dm, int unitId, const ExactFactor &factor) {
     q.ExecSQL();
 }
 
+void WriteUnitScale(TDMMain &dm, int unitId, const exact::UnitScale &scale) {
+    TQuery &q = dm.SharedQuery;
+    const bool offset = scale.Kind == ScaleKind::Offset;
+    q.SetSql("insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" + std::to_string(unitId) +
+             ", " + std::to_string(static_cast<int>(scale.Kind)) + ", ?, " +
+             (offset ? "?" : "NULL") + ")");
+    q.Bind(scale.Factor.Text());
+    if (offset)
+        q.Bind(exact::UnitScale::OffsetText(scale.Offset));
+    q.ExecSQL();
+}
+
 void DeleteExactFactor(TDMMain &dm, int unitId) {
     TQuery &q = dm.SharedQuery;
     q.SetSql("delete from DWJQ where DWID = " + std::to_string(unitId));
@@ -53,6 +65,30 @@ std::optional<ExactFactor> ExactFactorOfRow(std::string_view text, std::optional
     if (!exact || exact->NearestDouble() != factor)
         return std::nullopt;
     return exact;
+}
+
+} // namespace metrivo::db
+
+namespace metrivo::db {
+
+void ReadScale(UnitRow &row, std::string_view factorText, int kind, std::string_view offsetText) {
+    if (kind == static_cast<int>(ScaleKind::Plain) || row.Factor) {
+        row.Exact = ExactFactorOfRow(factorText, row.Factor);
+        return;
+    }
+    if (kind != static_cast<int>(ScaleKind::Offset) &&
+        kind != static_cast<int>(ScaleKind::Reciprocal)) {
+        row.Factor.reset();
+        return;
+    }
+    row.Kind = static_cast<ScaleKind>(kind);
+    row.Exact = ExactFactor::Parse(factorText);
+    if (row.Kind == ScaleKind::Offset) {
+        if (auto offset = exact::UnitScale::ParseOffset(offsetText))
+            row.Offset = *std::move(offset);
+        else
+            row.Exact.reset();
+    }
 }
 
 } // namespace metrivo::db

@@ -10,11 +10,13 @@
 //                                        -- of ExactFactor (ExactNumber.h)
 //       PY   TEXT)                       -- kind 1 only: the exact offset, "[-]p[/q]"
 //
-// DW.JBBZ stays the double nearest to JQBZ for kind 0 (and NULL for the other kinds), so a
-// Metrivo that does not know this table converts as it always did. Only kind 0 is written
-// today. A unit without a row, or a database without the table, converts through JBBZ.
+// DW.JBBZ stays the double nearest to JQBZ for kind 0, so a Metrivo that does not know this
+// table converts as it always did. Kinds 1 and 2 have JBBZ NULL: no factor converts them,
+// and an older Metrivo refuses a NULL factor rather than giving a wrong answer. A unit
+// without a row, or a database without the table, converts through JBBZ.
 
 #include "ExactNumber.h"
+#include "UnitRow.h"
 #include "UntDM.h"
 
 #include <optional>
@@ -34,6 +36,10 @@ bool HasExactFactorTable(Connection &connection);
 // the double nearest to it (factor.NearestDouble()).
 void WriteExactFactor(TDMMain &dm, int unitId, const ExactFactor &factor);
 
+// Stores (or replaces) the exact definition of unit unitId: its kind, factor and (kind 1)
+// offset. The caller keeps JBBZ as the header says: nearest double for kind 0, else NULL.
+void WriteUnitScale(TDMMain &dm, int unitId, const exact::UnitScale &scale);
+
 // Forgets the exact factor of unit unitId (a unit whose factor no longer is exact).
 void DeleteExactFactor(TDMMain &dm, int unitId);
 
@@ -41,5 +47,12 @@ void DeleteExactFactor(TDMMain &dm, int unitId);
 // outside the grammar, or when JBBZ is no longer its nearest double (a factor edited by a
 // Metrivo that does not know DWJQ), so that such a unit converts through JBBZ as before.
 std::optional<ExactFactor> ExactFactorOfRow(std::string_view text, std::optional<double> factor);
+
+// Fills the exact definition of a row read with its DWJQ columns (JQBZ, LX, PY; "", 0, ""
+// where the unit has no DWJQ row). Kind 0: Exact as ExactFactorOfRow gives it. Kinds 1 and
+// 2 hold only while JBBZ is NULL (an older Metrivo that set a factor made the unit plain);
+// then a factor or offset outside the grammar leaves Exact empty, and an unknown kind clears
+// Factor too, so that such a unit is refused like one with a NULL factor.
+void ReadScale(UnitRow &row, std::string_view factorText, int kind, std::string_view offsetText);
 
 } // namespace metrivo::db

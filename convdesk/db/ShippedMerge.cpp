@@ -24,6 +24,9 @@ struct ShippedUnit {
     std::string Name;
     double Factor = 0;
     bool IsBase = false;
+    // JBBZ NULL: a unit with an offset or a reciprocal one, defined only by its DWJQ row
+    // against the category's base unit; no factor can be carried over for it.
+    bool Scaled = false;
 };
 
 struct ShippedCategory {
@@ -68,7 +71,7 @@ std::vector<ShippedCategory> SelectShippedCatalogue(Connection &c) {
             continue; // the data-version row and orphans
         categories[found->second].Units.push_back({static_cast<int>(dw.ColumnInt(0)),
                                                    dw.ColumnText(1), dw.ColumnDouble(3),
-                                                   dw.ColumnInt(4) != 0});
+                                                   dw.ColumnInt(4) != 0, dw.IsNull(3)});
     }
     return categories;
 }
@@ -171,12 +174,16 @@ int InsertCopyCategory(Connection &c, const std::string &name) {
 }
 
 // referenceId 0: the unit is its own reference, as a base unit is.
-int InsertCopyUnit(Connection &c, const std::string &name, int categoryId, double factor,
-                   bool isBase, int referenceId) {
+// factor: nothing for a unit defined by its DWJQ row alone (JBBZ NULL).
+int InsertCopyUnit(Connection &c, const std::string &name, int categoryId,
+                   std::optional<double> factor, bool isBase, int referenceId) {
     Statement s(c, "insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) values (?, ?, ?, ?, ?)");
     s.BindText(1, name);
     s.BindInt(2, categoryId);
-    s.BindDouble(3, factor);
+    if (factor)
+        s.BindDouble(3, *factor);
+    else
+        s.BindNull(3);
     s.BindInt(4, isBase ? 1 : 0);
     if (referenceId != 0)
         s.BindInt(5, referenceId);
@@ -415,6 +422,10 @@ private:
         const Names names{category.Name, unit.Name};
         if (offered_.count(names))
             return;
+        if (unit.Scaled) {
+            MergeScaledUnit(category, unit, categoryId, isNewCategory, copyUnits);
+            return;
+        }
         const bool isBase = isNewCategory && unit.IsBase && BaseOf(copyUnits) == nullptr;
         std::optional<double> factor =
             isBase ? std::optional<double>(1.0) : CarriedFactor(category, unit, copyUnits);
@@ -448,6 +459,53 @@ private:
         CopyExactFactor(unit, *factor, id);
         Record(names);
         ++result_.unitsAdded;
+    }
+
+    // A unit with an offset or a reciprocal one keeps its shipped definition, which is written
+    // against the shipped base unit: it comes only where the copy's category has that base
+    // unit (or is new), with JBBZ NULL as the shipped file has it, so no older reader converts
+    // it by a factor.
+    void MergeScaledUnit(const ShippedCategory &category, const ShippedUnit &unit, int categoryId,
+                         bool isNewCategory, std::map<std::string, CopyUnit> &copyUnits) {
+        const Names names{category.Name, unit.Name};
+        const CopyUnit *copyBase = BaseOf(copyUnits);
+        const bool isBase = isNewCategory && unit.IsBase && copyBase == nullptr;
+        const auto row = exactRows_.find(unit.Id);
+        if (row == exactRows_.end() || (!isBase && !SameBaseUnit(category, copyUnits))) {
+            result_.leftOut.push_back(
+                {category.Name, unit.Name, MergeResult::Reason::NoSharedUnit});
+            return;
+        }
+        std::string name = unit.Name;
+        if (copyUnits.count(name)) {
+            name = ClearName(unit.Name);
+            if (copyUnits.count(name)) {
+                result_.leftOut.push_back(
+                    {category.Name, unit.Name, MergeResult::Reason::NameTaken});
+                Record(names);
+                return;
+            }
+            result_.renamed.push_back({category.Name, unit.Name, name});
+        }
+        const int reference = isBase ? 0 : copyBase->Id;
+        const int id = InsertCopyUnit(copy_, name, categoryId, std::nullopt, isBase, reference);
+        copyUnits.emplace(name, CopyUnit{id, 0, isBase});
+        CopyAliases(unit.Id, id);
+        WriteCopyExactRow(copy_, id, row->second);
+        ++result_.exactFactorsAdded;
+        Record(names);
+        ++result_.unitsAdded;
+    }
+
+    // Whether the copy's base unit of the category is the shipped one, by name.
+    static bool SameBaseUnit(const ShippedCategory &category,
+                             const std::map<std::string, CopyUnit> &copyUnits) {
+        for (const ShippedUnit &u : category.Units)
+            if (u.IsBase) {
+                const auto found = copyUnits.find(u.Name);
+                return found != copyUnits.end() && found->second.IsBase;
+            }
+        return false;
     }
 
     static bool SharesUnit(const ShippedCategory &category,

@@ -26,8 +26,8 @@ std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId) {
     TQuery &q = dm.SharedQuery;
     // The exact factors only where the database has them: an older copy lacks the table.
     const bool exact = HasExactFactorTable(dm.Database());
-    q.SetSql(exact ? "select DW.DWID, DWMC, JBBZ, JQBZ from DW left join DWJQ on DWJQ.DWID = "
-                     "DW.DWID and DWJQ.LX = 0 where SSLBID =" +
+    q.SetSql(exact ? "select DW.DWID, DWMC, JBBZ, JQBZ, LX, PY from DW left join DWJQ on "
+                     "DWJQ.DWID = DW.DWID where SSLBID =" +
                          Id(categoryId) + " order by DW.DWID"
                    : "select DWID, DWMC, JBBZ from DW where SSLBID =" + Id(categoryId) +
                          " order by DWID");
@@ -35,7 +35,7 @@ std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId) {
     for (q.Open(); !q.Eof(); q.Next()) {
         UnitRow row{q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2), {}};
         if (exact)
-            row.Exact = ExactFactorOfRow(q.FieldAsString(3), row.Factor);
+            ReadScale(row, q.FieldAsString(3), q.FieldAsInteger(4), q.FieldAsString(5));
         rows.push_back(std::move(row));
     }
     q.Close();
@@ -81,14 +81,15 @@ int InsertCategory(TDMMain &dm, const std::string &name) {
     return static_cast<int>(dm.Database().LastInsertId());
 }
 
-int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, double factor, bool isBase,
-               std::optional<int> referenceId) {
+int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, std::optional<double> factor,
+               bool isBase, std::optional<int> referenceId) {
     TQuery &q = dm.SharedQuery;
     q.SetSql("insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) values (?, " + Id(categoryId) +
-             ", ?, " + (isBase ? "1" : "0") + ", " +
+             (factor ? ", ?, " : ", NULL, ") + (isBase ? "1" : "0") + ", " +
              (referenceId ? Id(*referenceId) : std::string("NULL")) + ")");
     q.Bind(name);
-    q.BindFloat(factor);
+    if (factor)
+        q.BindFloat(*factor);
     q.ExecSQL();
     return static_cast<int>(dm.Database().LastInsertId());
 }

@@ -28,7 +28,8 @@ std::vector<CategoryRow> ReadCategoryTable(TDMMain &dm);
 
 // The units of a category in the order they were added (DWID), which for the shipped
 // units is the catalogue's order; each with its stored factor, and its exact factor where
-// table DWJQ holds one that JBBZ still matches. Unknown category: empty list.
+// table DWJQ holds one that JBBZ still matches, or its kind, exact factor and offset for a
+// unit with an offset or a reciprocal unit (ReadScale). Unknown category: empty list.
 std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId);
 
 // The remembered unit pair of a category; nothing when no such category. NULL reads "".
@@ -41,9 +42,10 @@ std::optional<std::string> SelectDataVersion(TDMMain &dm);
 
 // Adds a category row and returns its new id.
 int InsertCategory(TDMMain &dm, const std::string &name);
-// Adds a unit row and returns its new id. referenceId nothing: NULL until set.
-int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, double factor, bool isBase,
-               std::optional<int> referenceId);
+// Adds a unit row and returns its new id. referenceId nothing: NULL until set; factor
+// nothing: JBBZ NULL (a unit with an offset or a reciprocal unit, defined in DWJQ only).
+int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, std::optional<double> factor,
+               bool isBase, std::optional<int> referenceId);
 void UpdateReferenceUnit(TDMMain &dm, int unitId, int referenceId);
 // Writes the data-version row (replacing an earlier one).
 void WriteDataVersion(TDMMain &dm, const std::string &version);

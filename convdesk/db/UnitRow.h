@@ -10,6 +10,8 @@
 
 namespace metrivo::db {
 
+using exact::ScaleKind;
+
 struct UnitRow {
     int Id = 0;
     std::string Name;
@@ -19,6 +21,10 @@ struct UnitRow {
     // The exact factor of which Factor is the nearest double, when the database holds one
     // (table DWJQ); read once at load. With both units' exact factors a conversion is exact.
     std::optional<ExactFactor> Exact{};
+    // How the value maps onto the base unit (DWJQ.LX). A unit of another kind than Plain has
+    // a NULL JBBZ and converts only through Exact (with Offset for an Offset unit).
+    ScaleKind Kind = ScaleKind::Plain;
+    mpq_class Offset{0};
 
     // The general number text of the factor, as lists and messages show it; "" when NULL.
     std::string FactorText() const { return Factor ? GeneralNumberText(*Factor) : std::string(); }

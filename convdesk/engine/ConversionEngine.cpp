@@ -69,6 +69,8 @@ std::string ConversionEngine::Calculate(std::string_view inputText, int fromInde
     const auto value = ParseValidNumber(text);
     if (!value)
         return kInvalidInputText;
+    if (IsScale(fromIndex) || IsScale(toIndex))
+        return ScaleResult(text, fromIndex, toIndex);
     const long double from = Factor(fromIndex);
     const long double to = Factor(toIndex);
     if (auto exact = ExactResult(text, fromIndex, toIndex))
@@ -106,6 +108,35 @@ std::optional<std::string> ConversionEngine::ExactResult(std::string_view text, 
         break; // a subnormal double or 0, as ever
     }
     return std::nullopt;
+}
+
+bool ConversionEngine::IsScale(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= Units.size())
+        throw EListError(ListIndexMessage(index));
+    return Units[static_cast<std::size_t>(index)].Kind != exact::ScaleKind::Plain;
+}
+
+std::string ConversionEngine::ScaleResult(std::string_view text, int fromIndex, int toIndex) const {
+    const auto scale = [this](int index) {
+        const Unit &unit = Units[static_cast<std::size_t>(index)];
+        // A unit of another kind converts only exactly: no double stands for it.
+        if (!unit.Exact)
+            throw EConvertError(InvalidFloatMessage(""));
+        return exact::UnitScale{unit.Kind, *unit.Exact, unit.Offset};
+    };
+    const exact::UnitScale from = scale(fromIndex), to = scale(toIndex);
+    const auto value = exact::ReadDecimal(text);
+    assert(value); // a valid number is a decimal text
+    const exact::Rounded rounded = exact::ConvertScaled(*value, from, to);
+    switch (rounded.Range) {
+    case exact::Rounded::Kind::Normal:
+        break;
+    case exact::Rounded::Kind::TooLarge:
+        throw EOverflow(kMsgOverflow);
+    case exact::Rounded::Kind::TooSmall:
+        return GeneralNumberText(0.0); // below the doubles, as the factor path shows it
+    }
+    return rounded.Text();
 }
 
 bool ConversionEngine::IsAcceptedKey(char32_t key) {

@@ -28,9 +28,14 @@ public:
     // then a double), as is an exact result too small for a normal double (it shows as the
     // double path's subnormal or 0). Blank and invalid input are answered before the units
     // are looked at.
+    // Where either unit has an offset or is reciprocal (a temperature scale, a fuel
+    // economy), the conversion goes through the units' exact definitions only, exact and
+    // rounded once (a result too small for a normal double shows as 0).
     // Throws, leaving nothing changed: EListError for a position outside Units,
-    // EConvertError for a NULL factor, EZeroDivide / EInvalidOp for a target factor of 0,
-    // EOverflow for a result beyond the double range (exact or not).
+    // EConvertError for a NULL factor (or a unit of another kind without its exact
+    // definition), EZeroDivide / EInvalidOp for a target factor of 0, EOverflow for a result
+    // beyond the double range (exact or not), EBelowAbsoluteZero for a temperature below
+    // absolute zero, EZeroReciprocal for 0 where a reciprocal unit takes part.
     std::string Calculate(std::string_view inputText, int fromIndex, int toIndex) const;
 
     // Whether the input box takes a typed character: backspace, "-", ".", digits, "E", "e".
@@ -43,6 +48,9 @@ private:
     // The exact result text, valid indexes given; nothing when a unit has no exact factor
     // or the result is too small for a normal double. Throws EOverflow as Calculate.
     std::optional<std::string> ExactResult(std::string_view text, int fromIndex, int toIndex) const;
+    // Whether Units[index] is of another kind than Plain; throws EListError outside Units.
+    bool IsScale(int index) const;
+    std::string ScaleResult(std::string_view text, int fromIndex, int toIndex) const;
 };
 
 inline constexpr const char *kInvalidInputText = "含有非法字符!";

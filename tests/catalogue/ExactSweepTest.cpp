@@ -16,6 +16,7 @@
 #include <mpfr.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 
 using namespace metrivo;
@@ -84,6 +85,7 @@ std::map<std::string, std::map<std::string, Value>> ReferenceFactors() {
     std::map<std::string, std::map<std::string, std::pair<Value, std::string>>> defs;
     std::istringstream in(test::ShippedCatalogueText());
     std::string line, category;
+    std::set<std::string> scales;
     while (std::getline(in, line)) {
         line = Trim(line);
         if (line.empty() || line[0] == '#' || line.rfind("version:", 0) == 0)
@@ -99,6 +101,10 @@ std::map<std::string, std::map<std::string, Value>> ReferenceFactors() {
         const auto space = rest.find(' ');
         const std::string number = rest.substr(0, space);
         const std::string reference = Trim(rest.substr(space + 1));
+        // A scale with an offset or a reciprocal unit: no factor; its own tests hold it.
+        if (reference.rfind("/ ", 0) == 0 || reference.find(" + ") != std::string::npos ||
+            reference.find(" - ") != std::string::npos)
+            scales.insert(category);
         const auto slash = number.find('/');
         Value v = ReadTerm(number.substr(0, slash));
         if (slash != std::string::npos)
@@ -106,6 +112,8 @@ std::map<std::string, std::map<std::string, Value>> ReferenceFactors() {
         defs[category][name] = {v, reference};
     }
     std::map<std::string, std::map<std::string, Value>> factors;
+    for (const auto &cat : scales)
+        defs.erase(cat);
     for (const auto &[cat, units] : defs)
         for (const auto &[name, def] : units) {
             Value f;
@@ -226,6 +234,8 @@ TEST(ExactSweep, EveryShippedPairGivesTheExactValueRoundedOnce) {
     int ties = 0;
     for (const auto &category : db::ReadCategoryTable(dm)) {
         SCOPED_TRACE(category.Name);
+        if (category.Name == "温度" || category.Name == "油耗")
+            continue; // not ratios: their tables are in the engine's scale tests
         ConversionEngine engine;
         engine.SetUnits(db::SelectUnits(dm, category.Id));
         const auto &factors = reference.at(category.Name);

@@ -109,9 +109,17 @@ TEST_F(ShippedDatabase, KeepsTheUnitDatabaseInvariants) {
             EXPECT_LE(GbkByteCount(u.Name), 50u) << u.Name;
         }
         int bases = 0;
+        for (const auto &u : c.Units)
+            bases += u.IsBase && c.Name == "温度" ? 1 : 0;
         for (const auto &u : c.Units) {
             SCOPED_TRACE(u.Name);
             EXPECT_TRUE(ids.count(u.Reference)) << "reference outside the category";
+            // Temperature scales and fuel economies have no factor (JBBZ NULL), so that a
+            // Metrivo unaware of their kind refuses them; 升每百千米 is a plain base unit.
+            if (c.Name == "温度" || (c.Name == "油耗" && !u.IsBase)) {
+                EXPECT_EQ(u.FactorText, "");
+                continue;
+            }
             EXPECT_GT(u.Factor, 0);
             // The text every consumer reads back: 15 significant digits of the factor.
             const double reread = static_cast<double>(StrToFloat(u.FactorText));
@@ -131,7 +139,7 @@ TEST_F(ShippedDatabase, KeepsTheUnitDatabaseInvariants) {
     ASSERT_EQ(orphans_.size(), 1u) << "only the data-version row belongs to no category";
     EXPECT_EQ(orphans_[0].Id, -100);
     EXPECT_EQ(orphans_[0].Category, -100);
-    EXPECT_EQ(orphans_[0].Name, "2026-12-14");
+    EXPECT_EQ(orphans_[0].Name, "2026-12-15");
 }
 
 TEST_F(ShippedDatabase, HoldsTheCatalogueInItsOrderWithItsReferences) {
@@ -150,7 +158,8 @@ TEST_F(ShippedDatabase, HoldsTheCatalogueInItsOrderWithItsReferences) {
         for (std::size_t k = 0; k < source.Units.size(); ++k) {
             SCOPED_TRACE(source.Units[k].Name);
             EXPECT_EQ(stored.Units[k].Name, source.Units[k].Name);
-            EXPECT_EQ(stored.Units[k].Factor, source.Units[k].Factor); // bit for bit
+            const bool plain = source.Units[k].Kind == exact::ScaleKind::Plain;
+            EXPECT_EQ(stored.Units[k].Factor, plain ? source.Units[k].Factor : 0); // bit for bit
             EXPECT_EQ(stored.Units[k].IsBase, k == 0);
             EXPECT_EQ(nameOf[stored.Units[k].Reference], source.Units[k].Reference);
         }
@@ -236,12 +245,9 @@ TEST_F(ShippedDatabase, CoversWhatUsersReachFor) {
           "数据存储", "数据传输速率", "体积流量", "质量流量",   "力矩",     "动力黏度", "运动黏度",
           "物质的量", "电荷",         "照度",     "放射性活度", "吸收剂量", "字号"})
         EXPECT_TRUE(names.count(required)) << required;
-    // Not ratios: a temperature or a fuel economy category would convert wrongly.
-    for (const auto &name : names)
-        EXPECT_TRUE(name.find("温度") == std::string::npos &&
-                    name.find("油耗") == std::string::npos &&
-                    name.find("燃油") == std::string::npos)
-            << name;
+    // Temperature and fuel consumption are not ratios: their units are of their own kinds.
+    for (const char *scale : {"温度", "温差", "油耗"})
+        EXPECT_TRUE(names.count(scale)) << scale;
     EXPECT_EQ(categories_.front().Name, "长度");
     EXPECT_GE(categories_.size(), 41u);
     EXPECT_GE(units, 580u);

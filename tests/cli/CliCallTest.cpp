@@ -102,7 +102,7 @@ const Call kCalls[] = {
     {"MoneyOptionWithTemp", Args({"temp", "37", "c", "--zheng-after-jiao"}), "", 1, {"money"}},
     {"MoneyReadNothing", Args({"money", "--read", " "}), "", 1, {"大写金额"}},
     {"TempWithoutScale", Args({"temp", "37"}), "", 1, {"temp"}},
-    {"TempUnknownScale", Args({"temp", "37", "k"}), "", 1, {"c", "f"}},
+    {"TempUnknownScale", Args({"temp", "37", "x"}), "", 1, {"c", "f", "k"}},
     {"EmptyValue", Args({"", "米", "千米"}), "", 1, {"数值"}},
 
     {"ValueWithComma", Args({"1,000", "米", "千米"}), "", 3, {"含有非法字符!"}},

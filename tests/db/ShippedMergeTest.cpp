@@ -2,6 +2,7 @@
 // changed stays, and a failure leaves the copy as it was.
 
 #include "ShippedMerge.h"
+#include "ConversionEngine.h"
 #include "ExactFactors.h"
 #include "GbkText.h"
 #include "Statements.h"
@@ -430,4 +431,89 @@ TEST_F(ExactUpgradeTest, NoExactFactorsShippedNoTable) {
     EXPECT_TRUE(Merge("v2").merged);
     Connection c(copyFile, TablePassword(), Connection::Mode::OpenReadOnly);
     EXPECT_FALSE(HasExactFactorTable(c));
+}
+
+namespace {
+
+// The shipped database of the build and a copy made before it had the categories of units
+// with an offset or reciprocal units.
+class ScaledUpgradeTest : public ::testing::Test {
+protected:
+    QTemporaryDir tmp;
+    fs::path copyDir = tmp.path().toStdString();
+    fs::path shippedFile = TDMMain::DatabaseFile(test::StageDir() / "data");
+    const std::vector<std::string> scaled = {"温度", "油耗"};
+
+    void SetUp() override {
+        fs::copy_file(shippedFile, TDMMain::DatabaseFile(copyDir));
+        TDMMain dm(copyDir);
+        for (const std::string &category : scaled) {
+            for (const char *sql : {"delete from DWJQ where DWID in (select DWID from DW where "
+                                    "SSLBID = (select LBID from LB where LBMC = ?))",
+                                    "delete from DW where SSLBID = (select LBID from LB where "
+                                    "LBMC = ?)",
+                                    "delete from LB where LBMC = ?"}) {
+                Statement s(dm.Database(), sql);
+                s.BindText(1, category);
+                s.Step();
+            }
+        }
+        WriteDataVersion(dm, "2026-01-01");
+    }
+
+    std::string Convert(const std::string &category, const char *value, const std::string &from,
+                        const std::string &to) {
+        TDMMain dm(copyDir);
+        for (const auto &lb : ReadCategoryTable(dm))
+            if (lb.Name == category) {
+                ConversionEngine engine;
+                engine.SetUnits(SelectUnits(dm, lb.Id));
+                int f = -1, t = -1;
+                for (int i = 0; i < static_cast<int>(engine.Units.size()); ++i) {
+                    if (engine.Units[i].Name == from)
+                        f = i;
+                    if (engine.Units[i].Name == to)
+                        t = i;
+                }
+                return f < 0 || t < 0 ? "<no unit>" : engine.Calculate(value, f, t);
+            }
+        return "<no category>";
+    }
+
+    bool FactorIsNull(const std::string &unit) {
+        Connection c(TDMMain::DatabaseFile(copyDir), TablePassword(),
+                     Connection::Mode::OpenReadOnly);
+        Statement s(c, "select JBBZ is null from DW where DWMC = ?");
+        s.BindText(1, unit);
+        return s.Step() && s.ColumnInt(0) == 1;
+    }
+};
+
+} // namespace
+
+// Units with an offset and reciprocal units arrive with their shipped definitions and no
+// factor an older reader could misuse; they convert exactly in the upgraded copy.
+TEST_F(ScaledUpgradeTest, UnitsWithAnOffsetAndReciprocalUnitsArriveWithTheirDefinitions) {
+    {
+        Connection copy(TDMMain::DatabaseFile(copyDir), TablePassword(),
+                        Connection::Mode::OpenExisting);
+        Connection shipped(shippedFile, TablePassword(), Connection::Mode::OpenReadOnly);
+        const MergeResult result = MergeShipped(copy, shipped);
+        EXPECT_TRUE(result.merged);
+        EXPECT_TRUE(result.leftOut.empty()) << result.summary;
+    }
+    struct Row {
+        const char *what, *category, *value, *from, *to, *expected;
+    };
+    for (const Row &row :
+         std::vector<Row>{{"body temperature", "温度", "37", "摄氏度", "华氏度", "98.6"},
+                          {"the scales meet", "温度", "-40", "摄氏度", "华氏度", "-40"},
+                          {"kelvin", "温度", "300", "开尔文", "摄氏度", "26.85"},
+                          {"to miles per US gallon", "油耗", "8", "升每百千米", "英里每美制加仑",
+                           "29.4018229166667"},
+                          {"to km per litre", "油耗", "8", "升每百千米", "千米每升", "12.5"}})
+        EXPECT_EQ(Convert(row.category, row.value, row.from, row.to), row.expected) << row.what;
+    for (const char *unit : {"开尔文", "摄氏度", "华氏度", "千米每升", "英里每美制加仑"})
+        EXPECT_TRUE(FactorIsNull(unit)) << unit;
+    EXPECT_FALSE(FactorIsNull("升每百千米"));
 }

@@ -168,6 +168,9 @@ TEST(RatioBoxShipped, UnchangedDefinitionsWriteBackTheStoredFactor) {
     for (const auto &category : db::ReadCategoryTable(dm)) {
         for (const auto &unit : db::SelectListedUnits(dm, category.Id)) {
             SCOPED_TRACE(category.Name + " " + unit.Name);
+            // Scales with an offset and reciprocal units have no factor for this editor.
+            if (category.Name == "温度" || category.Name == "油耗")
+                continue;
             const auto refs = db::SelectReferenceUnits(dm, category.Id, unit.Id);
             std::vector<std::optional<double>> factors;
             int start = -1;

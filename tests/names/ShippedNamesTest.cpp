@@ -25,6 +25,12 @@ const std::string kPolyphones = "长重石合勒伽匙率数传强的角泊大�
 // The reviewed readings of every shipped name (unit, category or alias) that holds one of
 // the characters above. A new such name fails the test until its reading is added here.
 const std::map<std::string, std::string> kReviewed = {
+    {"温差", "wen cha"},
+    {"开尔文温差", "kai er wen wen cha"},
+    {"摄氏度温差", "she shi du wen cha"},
+    {"华氏度温差", "hua shi du wen cha"},
+    {"兰氏度温差", "lan shi du wen cha"},
+    {"列氏度温差", "lie shi du wen cha"},
     {"天文单位", "tian wen dan wei"},
     {"秒差距", "miao cha ju"},
     {"千秒差距", "qian miao cha ju"},

@@ -109,9 +109,41 @@ TEST(ConvertTypedTemperature, ErrorsAsBefore) {
     raises("1e", TempDirection::FahrenheitToCelsius, "EConvertError");
     raises("1e400", TempDirection::FahrenheitToCelsius, "EOverflow");
     raises("1e308", TempDirection::CelsiusToFahrenheit, "EOverflow");
-    raises("-1.7e308", TempDirection::CelsiusToFahrenheit, "EOverflow");
-    EXPECT_EQ(ConvertTypedTemperature("-1.7e308", TempDirection::FahrenheitToCelsius),
-              "-9.44444444444444E307");
+    // Below absolute zero before anything else.
+    raises("-1.7e308", TempDirection::CelsiusToFahrenheit, "EBelowAbsoluteZero");
+    raises("-1.7e308", TempDirection::FahrenheitToCelsius, "EBelowAbsoluteZero");
+}
+
+// The kelvin beside the two scales, and every temperature below absolute zero refused with
+// the Chinese message the error handler shows as it is.
+TEST(ConvertTypedTemperature, KelvinAndAbsoluteZero) {
+    using S = TempScale;
+    const struct {
+        const char *name;
+        S from, to;
+        const char *typed, *shown; // shown nullptr: refused
+    } rows[] = {
+        {"kelvin to celsius", S::Kelvin, S::Celsius, "300", "26.85"},
+        {"kelvin to fahrenheit", S::Kelvin, S::Fahrenheit, "0", "-459.67"},
+        {"celsius to kelvin", S::Celsius, S::Kelvin, "-273.15", "0"},
+        {"fahrenheit to kelvin", S::Fahrenheit, S::Kelvin, "98.6", "310.15"},
+        {"below in kelvin", S::Kelvin, S::Celsius, "-0.01", nullptr},
+        {"below in celsius", S::Celsius, S::Fahrenheit, "-500", nullptr},
+        {"just below in celsius", S::Celsius, S::Kelvin, "-273.1500000000000000000001", nullptr},
+        {"below in fahrenheit", S::Fahrenheit, S::Celsius, "-459.68", nullptr},
+    };
+    for (const auto &row : rows) {
+        if (row.shown) {
+            EXPECT_EQ(ConvertTypedTemperature(row.typed, row.from, row.to), row.shown) << row.name;
+            continue;
+        }
+        try {
+            ConvertTypedTemperature(row.typed, row.from, row.to);
+            ADD_FAILURE() << row.name << ": converted";
+        } catch (const EBelowAbsoluteZero &e) {
+            EXPECT_EQ(e.Message().rfind("低于绝对零度", 0), 0u) << row.name;
+        }
+    }
 }
 
 namespace {
@@ -168,6 +200,17 @@ TEST(ConvertTypedTemperature, EqualsTheExactValueRoundedOnce) {
         if (negative)
             typedValue = -typedValue;
         const bool toFahrenheit = i % 2 == 0;
+        const mpq_class kelvin = toFahrenheit
+                                     ? mpq_class(typedValue + mpq_class(5463, 20))
+                                     : mpq_class((typedValue + mpq_class(45967, 100)) * 5 / 9);
+        if (kelvin < 0) {
+            ASSERT_THROW(ConvertTypedTemperature(typed, toFahrenheit
+                                                            ? TempDirection::CelsiusToFahrenheit
+                                                            : TempDirection::FahrenheitToCelsius),
+                         EBelowAbsoluteZero)
+                << typed;
+            continue;
+        }
         const mpq_class exactResult = toFahrenheit ? mpq_class(typedValue * 9 / 5 + 32)
                                                    : mpq_class((typedValue - 32) * 5 / 9);
         const std::string shown =
