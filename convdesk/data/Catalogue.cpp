@@ -1,6 +1,7 @@
 #include "Catalogue.h"
 
 #include "GbkText.h"
+#include "NameCollisions.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -535,6 +536,9 @@ Catalogue ParseCatalogue(std::string_view text) {
         CheckAliases(category);
         ComputeFactors(category, parsed[c]);
     }
+    // Every name and alias as a user types it, letter case included, points at one unit.
+    if (const auto collision = names::CheckAliasCollisions(catalogue.Categories))
+        Fail(collision->Line, collision->Message);
     return catalogue;
 }
 
