@@ -246,8 +246,8 @@ void BM_OldItemList(benchmark::State &state) {
             new QListWidgetItem(QString::fromStdString(row.UnitName), &list);
             listed.insert(row.UnitId);
         }
-        for (const auto &hit : index->SearchUnits(text, names::MatchMode::AnyPart,
-                                                  names::LikeNames::AlreadyListed))
+        for (const auto &hit :
+             index->SearchUnits(text, names::MatchMode::AnyPart, names::LikeNames::AlreadyListed))
             if (listed.insert(index->Units()[hit.Index].Id).second)
                 new QListWidgetItem(QString::fromStdString(index->Units()[hit.Index].Name), &list);
         list.viewport()->repaint();

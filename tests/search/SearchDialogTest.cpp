@@ -64,7 +64,9 @@ void PrintTo(const LikeRow &row, std::ostream *out) {
 
 const LikeRow kLikeRows[] = {
     {"start of name: 米 and 米/秒, not 厘米", "米", true, {"米", "米/秒"}},
-    {"any part: the name, its prefix, then the rest", "米", false,
+    {"any part: the name, its prefix, then the rest",
+     "米",
+     false,
      {"米", "米/秒", "厘米", "千米", " 米尺"}},
     {"a leading blank stays in the pattern", " 米", true, {" 米尺"}},
     {"underscore is one character", "_米", true, {"厘米", "千米", " 米尺"}},

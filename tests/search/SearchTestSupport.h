@@ -76,7 +76,9 @@ inline QStringList Lines(QWidget *w) {
     const bool units = qobject_cast<UnitHitModel *>(Results(w)->model()) != nullptr;
     QStringList lines;
     for (int i = 0; i < RowCount(w); ++i)
-        lines << Row(w, i).data(units ? int(UnitHitModel::UnitNameRole) : int(Qt::DisplayRole)).toString();
+        lines << Row(w, i)
+                     .data(units ? int(UnitHitModel::UnitNameRole) : int(Qt::DisplayRole))
+                     .toString();
     return lines;
 }
 
