@@ -1,4 +1,7 @@
-// Speed of the unit search: one keystroke's search (the LIKE statement, then pinyin,
+// Speed of the search windows, list included: opening a window until it is painted and
+// one keystroke until the list is painted again, on the shipped database and with 100,000
+// extra units, beside the old way of filling the list (an item per line) in the same run.
+// Also the parts:  one keystroke's search (the LIKE statement, then pinyin,
 // aliases and Traditional characters from the name index; target median under 5 ms with
 // 10,000 extra units) and the building of the index when a search dialog opens (target
 // under 50 ms). Run side by side on the shipped database and on a copy of it with 10,000
@@ -9,6 +12,13 @@
 #include "Pinyin.h"
 #include "SearchStatements.h"
 #include "Statements.h"
+#include "UntDwJs.h"
+#include "UntFlJs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -70,6 +80,10 @@ struct Database {
 
 Database &DatabaseWith(int extra) {
     static Database shipped(0), large(10000);
+    if (extra == 100000) {
+        static Database huge(100000);
+        return huge;
+    }
     return extra ? large : shipped;
 }
 
@@ -153,6 +167,105 @@ BENCHMARK(BM_LoadNameIndex)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The window on the database of `extra` units, as ConvDesk opens it.
+db::TDMMain &UseDatabase(int extra) {
+    db::DMMain = DatabaseWith(extra).dm.get();
+    return *db::DMMain;
+}
+
+void Paint(QDialog &dialog) {
+    dialog.findChild<QListView *>(QStringLiteral("RzListBoxJg"))->viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+template <class Dialog> void BM_OpenWindow(benchmark::State &state) {
+    UseDatabase(static_cast<int>(state.range(0)));
+    names::ToSimplified("預熱");
+    for (auto _ : state) {
+        Dialog dialog;
+        dialog.show();
+        Paint(dialog);
+    }
+}
+BENCHMARK(BM_OpenWindow<TFrmDwJs>)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_OpenWindow<TFrmFlJs>)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// Chinese, pinyin initials, alias, Traditional, full pinyin, one letter matching everything.
+const char *const kQueries[] = {"米", "qm", "公里", "千瓦時", "qianmi", "s"};
+
+template <class Dialog> void BM_WindowKeystroke(benchmark::State &state) {
+    UseDatabase(static_cast<int>(state.range(0)));
+    Dialog dialog;
+    dialog.show();
+    Paint(dialog);
+    auto *box = dialog.template findChild<QLineEdit *>(QStringLiteral("FlatEditNr"));
+    const QString text = QString::fromUtf8(kQueries[state.range(1)]);
+    const QString other = QStringLiteral("千");
+    bool flip = false;
+    for (auto _ : state) {
+        box->setText((flip = !flip) ? text : other);
+        Paint(dialog);
+    }
+    state.SetLabel(kQueries[state.range(1)]);
+}
+BENCHMARK(BM_WindowKeystroke<TFrmDwJs>)
+    ->ArgsProduct({{0, 100000}, {0, 1, 2, 3, 4, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_WindowKeystroke<TFrmFlJs>)
+    ->ArgsProduct({{0, 100000}, {1, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The old way, side by side: the LIKE rows and the index's other hits, each line an item of
+// a list widget, then painted.
+void BM_OldItemList(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    const auto index = names::LoadNameIndex(dm);
+    const std::string text = state.range(1) < 0 ? std::string() : kQueries[state.range(1)];
+    QListWidget list;
+    list.setUniformItemSizes(true);
+    list.show();
+    for (auto _ : state) {
+        list.clear();
+        std::unordered_set<int> listed;
+        for (const auto &row :
+             db::SelectUnitsLike(dm, names::LikePattern(text, names::MatchMode::AnyPart))) {
+            new QListWidgetItem(QString::fromStdString(row.UnitName), &list);
+            listed.insert(row.UnitId);
+        }
+        for (const auto &hit :
+             index->SearchUnits(text, names::MatchMode::AnyPart, names::LikeNames::AlreadyListed))
+            if (listed.insert(index->Units()[hit.Index].Id).second)
+                new QListWidgetItem(QString::fromStdString(index->Units()[hit.Index].Name), &list);
+        list.viewport()->repaint();
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel(text.empty() ? std::string("(open)") : text);
+}
+BENCHMARK(BM_OldItemList)
+    ->ArgsProduct({{0, 100000}, {-1, 0, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

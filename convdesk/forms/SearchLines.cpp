@@ -3,9 +3,10 @@
 #include "HandbookStyle.h"
 #include "MaintenanceKit.h"
 #include "Pinyin.h"
+#include "UnitHitModel.h"
 
 #include <QDialog>
-#include <QListWidget>
+#include <QListView>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -13,7 +14,7 @@ namespace metrivo::search {
 
 namespace {
 
-constexpr int kNoteRole = Qt::UserRole + 1;
+constexpr int kNoteRole = UnitHitModel::NoteRole;
 
 // Paints the line as usual, then its note right-aligned in grey where the name leaves room.
 class NoteDelegate : public QStyledItemDelegate {
@@ -55,37 +56,35 @@ void PreviewSearchKeys(QDialog *dialog, QPushButton *ok, QPushButton *cancel) {
     });
 }
 
-void AddResultLine(QListWidget *list, const QString &text, const QString &note,
-                   const QString &tip) {
-    auto *item = new QListWidgetItem(text, list);
-    if (!note.isEmpty())
-        item->setData(kNoteRole, note);
-    if (!tip.isEmpty())
-        item->setToolTip(tip);
-}
-
-void ShowNotes(QListWidget *list) {
+void ShowNotes(QListView *list) {
     list->setItemDelegate(new NoteDelegate(list));
 }
 
-std::pair<QString, QString> Explain(const names::Hit &hit, const std::string &name,
-                                    const QString &typed) {
-    const QString alias = QString::fromStdString(hit.Alias);
-    switch (hit.Kind) {
-    case names::MatchKind::Pinyin: {
-        const QString pinyin = QString::fromStdString(names::PinyinText(name));
-        return {pinyin, QStringLiteral("拼音：") + pinyin};
+std::vector<names::RankedHit>
+KeepForMode(std::vector<names::RankedHit> hits, std::string_view typed, names::MatchMode mode,
+            const std::function<void(std::size_t, std::vector<std::string_view> &)> &names) {
+    if (mode == names::MatchMode::AnyPart)
+        return hits;
+    // The ranking trims the text; a leading blank the user typed must still match.
+    const bool leadingBlank = !typed.empty() && (typed.front() == ' ' || typed.front() == '\t');
+    std::vector<std::string> patterns{names::LikePattern(typed, names::MatchMode::StartOfName)};
+    if (const std::string simplified = names::ToSimplified(typed); simplified != typed)
+        patterns.push_back(names::LikePattern(simplified, names::MatchMode::StartOfName));
+    std::vector<std::string_view> texts;
+    std::vector<names::RankedHit> kept;
+    for (const names::RankedHit &hit : hits) {
+        bool keep = !leadingBlank && hit.Level < names::Rank::Substring;
+        if (!keep) {
+            texts.clear();
+            names(hit.Index, texts);
+            for (const std::string_view text : texts)
+                for (const std::string &pattern : patterns)
+                    keep = keep || names::LikeMatches(pattern, text);
+        }
+        if (keep)
+            kept.push_back(hit);
     }
-    case names::MatchKind::Alias:
-        return {alias, QStringLiteral("别名：") + alias};
-    case names::MatchKind::Traditional:
-        return {alias.isEmpty() ? QStringLiteral("繁体") : alias,
-                QStringLiteral("繁体：") + typed.trimmed() +
-                    (alias.isEmpty() ? QString() : QStringLiteral("，别名：") + alias)};
-    case names::MatchKind::Name:
-        break;
-    }
-    return {};
+    return kept;
 }
 
 QString CountText(int count) {

@@ -1,6 +1,6 @@
 #pragma once
 // What the two search dialogs share: their look, their result lines with the note that
-// tells why a line was found, and the count under the list.
+// tells why a line was found, the match mode over the ranked hits, and the count.
 
 #include "HandbookFont.h"
 #include "HandbookStyle.h"
@@ -10,28 +10,28 @@
 #include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 
-#include <utility>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 namespace metrivo::search {
 
-// Adds a result line: text is the real name (what the dialog returns); note, when not
-// empty, is drawn after it in grey (the alias or pinyin the text matched) and repeated in
-// the line's tool tip.
-void AddResultLine(QListWidget *list, const QString &text, const QString &note = {},
-                   const QString &tip = {});
+// Draws the lines' notes (the model's note role) after the text in grey; installed once
+// per list.
+void ShowNotes(QListView *list);
 
-// Draws the lines' notes; installed once per list.
-void ShowNotes(QListWidget *list);
-
-// The note and tool tip of a line the name index found: the alias it matched, or the
-// pinyin the typed text spelt, or the Traditional text it was read from.
-std::pair<QString, QString> Explain(const names::Hit &hit, const std::string &name,
-                                    const QString &typed);
+// The ranked hits the match mode keeps. Any part keeps them all. Start of name keeps those
+// that match from the start (exactly, by prefix or by the start of their pinyin) and those
+// whose name or alias the text, wildcards and a leading blank included, begins.
+// `names(i)` lists the name and aliases of hit index i.
+std::vector<names::RankedHit>
+KeepForMode(std::vector<names::RankedHit> hits, std::string_view typed, names::MatchMode mode,
+            const std::function<void(std::size_t, std::vector<std::string_view> &)> &names);
 
 // "一共搜索到N条记录"
 QString CountText(int count);
@@ -56,7 +56,7 @@ template <typename Dialog, typename Form> void SetUpSearchDialog(Dialog *dialog,
     QObject::connect(ui.FlatEditNr, &QLineEdit::textChanged, dialog, search);
     QObject::connect(ui.FlatRadioButtonRhBf, &QRadioButton::clicked, dialog, search);
     QObject::connect(ui.FlatRadioButtonKtBf, &QRadioButton::clicked, dialog, search);
-    QObject::connect(ui.RzListBoxJg, &QListWidget::itemDoubleClicked, dialog,
+    QObject::connect(ui.RzListBoxJg, &QListView::doubleClicked, dialog,
                      GuardedSlot(dialog, &Dialog::RzListBoxJgDblClick));
     QObject::connect(ui.FlatButton1, &QPushButton::clicked, dialog,
                      [dialog] { dialog->done(Dialog::mrOk); });

@@ -1,19 +1,55 @@
 #include "UnitHitModel.h"
 
+#include "Pinyin.h"
+
+using metrivo::names::Rank;
+using metrivo::names::RankedHit;
+
+namespace {
+
+// The note of a hit: the alias that found it, or the pinyin the text spelt.
+QString NoteOf(const RankedHit &hit, const std::string &name,
+               const std::vector<std::string> &aliases) {
+    if (hit.Alias >= 0)
+        return QString::fromStdString(aliases[static_cast<std::size_t>(hit.Alias)]);
+    if (hit.Level == Rank::FullPinyin || hit.Level == Rank::PinyinInitials)
+        return QString::fromStdString(metrivo::names::PinyinText(name));
+    return {};
+}
+
+QString SearchTipOf(const RankedHit &hit, const QString &note) {
+    if (note.isEmpty())
+        return {};
+    return (hit.Alias >= 0 ? QStringLiteral("别名：") : QStringLiteral("拼音：")) + note;
+}
+
+} // namespace
+
 UnitHitModel::UnitHitModel(QObject *parent) : QAbstractListModel(parent) {}
 
 void UnitHitModel::SetIndex(const metrivo::names::NameIndex *index) {
     beginResetModel();
     index_ = index;
     hits_.clear();
+    all_ = false;
     endResetModel();
 }
 
 void UnitHitModel::Search(std::string_view text) {
+    SetHits(index_ ? index_->RankUnits(text) : std::vector<RankedHit>{});
+}
+
+void UnitHitModel::SetHits(std::vector<RankedHit> hits) {
+    beginResetModel();
+    hits_ = std::move(hits);
+    all_ = false;
+    endResetModel();
+}
+
+void UnitHitModel::ShowAll() {
     beginResetModel();
     hits_.clear();
-    if (index_)
-        hits_ = index_->RankUnits(text);
+    all_ = index_ != nullptr;
     endResetModel();
 }
 
@@ -21,24 +57,39 @@ void UnitHitModel::SetShowCategory(bool show) {
     if (show == showCategory_)
         return;
     showCategory_ = show;
-    if (!hits_.empty())
+    if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
 }
 
+bool UnitHitModel::SpansCategories() const {
+    const int rows = rowCount();
+    if (rows < 2)
+        return false;
+    const int first = UnitAt(0)->CategoryId;
+    for (int row = 1; row < rows; ++row)
+        if (UnitAt(row)->CategoryId != first)
+            return true;
+    return false;
+}
+
 const metrivo::names::UnitEntry *UnitHitModel::UnitAt(int row) const {
-    if (!index_ || row < 0 || static_cast<std::size_t>(row) >= hits_.size())
+    if (!index_ || row < 0 || row >= rowCount())
         return nullptr;
-    return &index_->Units()[hits_[static_cast<std::size_t>(row)].Index];
+    const std::size_t at = static_cast<std::size_t>(row);
+    return &index_->Units()[all_ ? at : hits_[at].Index];
 }
 
 int UnitHitModel::rowCount(const QModelIndex &parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(hits_.size());
+    if (parent.isValid() || !index_)
+        return 0;
+    return static_cast<int>(all_ ? index_->Units().size() : hits_.size());
 }
 
 QVariant UnitHitModel::data(const QModelIndex &index, int role) const {
     const metrivo::names::UnitEntry *unit = UnitAt(index.row());
     if (!unit)
         return {};
+    const std::size_t row = static_cast<std::size_t>(index.row());
     switch (role) {
     case Qt::DisplayRole: {
         const QString name = QString::fromStdString(unit->Name);
@@ -47,18 +98,83 @@ QVariant UnitHitModel::data(const QModelIndex &index, int role) const {
                              : name;
     }
     case Qt::ToolTipRole: {
+        if (all_)
+            return {};
+        const RankedHit &hit = hits_[row];
+        if (searchTips_)
+            return SearchTipOf(hit, NoteOf(hit, unit->Name, index_->AliasesOf(hit.Index)));
         // The alias that found the unit, where one did: "千米：km".
-        const auto &hit = hits_[static_cast<std::size_t>(index.row())];
         if (hit.Alias < 0)
             return {};
         return QString::fromStdString(unit->Name) + QStringLiteral("：") +
                QString::fromStdString(
                    index_->AliasesOf(hit.Index)[static_cast<std::size_t>(hit.Alias)]);
     }
+    case NoteRole:
+        if (all_)
+            return {};
+        return NoteOf(hits_[row], unit->Name, index_->AliasesOf(hits_[row].Index));
     case UnitNameRole:
         return QString::fromStdString(unit->Name);
     case CategoryNameRole:
         return QString::fromStdString(unit->CategoryName);
+    default:
+        return {};
+    }
+}
+
+CategoryHitModel::CategoryHitModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void CategoryHitModel::SetIndex(const metrivo::names::NameIndex *index) {
+    beginResetModel();
+    index_ = index;
+    hits_.clear();
+    all_ = false;
+    endResetModel();
+}
+
+void CategoryHitModel::SetHits(std::vector<RankedHit> hits) {
+    beginResetModel();
+    hits_ = std::move(hits);
+    all_ = false;
+    endResetModel();
+}
+
+void CategoryHitModel::ShowAll() {
+    beginResetModel();
+    hits_.clear();
+    all_ = index_ != nullptr;
+    endResetModel();
+}
+
+const metrivo::names::CategoryEntry *CategoryHitModel::CategoryAt(int row) const {
+    if (!index_ || row < 0 || row >= rowCount())
+        return nullptr;
+    const std::size_t at = static_cast<std::size_t>(row);
+    return &index_->Categories()[all_ ? at : hits_[at].Index];
+}
+
+int CategoryHitModel::rowCount(const QModelIndex &parent) const {
+    if (parent.isValid() || !index_)
+        return 0;
+    return static_cast<int>(all_ ? index_->Categories().size() : hits_.size());
+}
+
+QVariant CategoryHitModel::data(const QModelIndex &index, int role) const {
+    const metrivo::names::CategoryEntry *category = CategoryAt(index.row());
+    if (!category)
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return QString::fromStdString(category->Name);
+    case Qt::ToolTipRole:
+    case NoteRole: {
+        if (all_)
+            return {};
+        const RankedHit &hit = hits_[static_cast<std::size_t>(index.row())];
+        const QString note = NoteOf(hit, category->Name, {});
+        return role == NoteRole ? QVariant(note) : QVariant(SearchTipOf(hit, note));
+    }
     default:
         return {};
     }

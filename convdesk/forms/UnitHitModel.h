@@ -14,7 +14,8 @@ class UnitHitModel : public QAbstractListModel {
     Q_OBJECT
 public:
     // The roles beside Qt::DisplayRole ("千米（长度）"): the unit's name and its category's.
-    enum Role { UnitNameRole = Qt::UserRole + 1, CategoryNameRole };
+    // NoteRole: what the text matched where the name does not show it (an alias, the pinyin).
+    enum Role { UnitNameRole = Qt::UserRole + 1, CategoryNameRole, NoteRole };
 
     explicit UnitHitModel(QObject *parent = nullptr);
 
@@ -22,9 +23,19 @@ public:
     void SetIndex(const metrivo::names::NameIndex *index);
     // Ranks the units for the text (blank: no hits).
     void Search(std::string_view text);
+    // Takes hits ranked elsewhere (a filtered RankUnits).
+    void SetHits(std::vector<metrivo::names::RankedHit> hits);
+    // Every unit in the index's order, without a record per unit.
+    void ShowAll();
     // Whether each line names the unit's category: by default always.
     void SetShowCategory(bool show);
+    // Whether the hits span more than one category (one pass over the hits).
+    bool SpansCategories() const;
+    // Tool tips in the search windows' words ("别名：公里", "拼音：qian mi") instead of
+    // "千米：公里"; NoteRole is filled either way.
+    void SetSearchTips(bool on) { searchTips_ = on; }
 
+    // The ranked hits; empty while every unit is shown.
     const std::vector<metrivo::names::RankedHit> &Hits() const { return hits_; }
     // The unit of a row, nullptr outside the hits.
     const metrivo::names::UnitEntry *UnitAt(int row) const;
@@ -35,5 +46,32 @@ public:
 private:
     const metrivo::names::NameIndex *index_ = nullptr;
     std::vector<metrivo::names::RankedHit> hits_;
+    bool all_ = false;
     bool showCategory_ = true;
+    bool searchTips_ = false;
+};
+
+// The categories a search text finds, as a list model over the ranked hits.
+class CategoryHitModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    static constexpr int NoteRole = UnitHitModel::NoteRole;
+
+    explicit CategoryHitModel(QObject *parent = nullptr);
+
+    // The index the hits point into; it must outlive the model's use of it.
+    void SetIndex(const metrivo::names::NameIndex *index);
+    void SetHits(std::vector<metrivo::names::RankedHit> hits);
+    // Every category in the index's order.
+    void ShowAll();
+    // The category of a row, nullptr outside the hits.
+    const metrivo::names::CategoryEntry *CategoryAt(int row) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    const metrivo::names::NameIndex *index_ = nullptr;
+    std::vector<metrivo::names::RankedHit> hits_;
+    bool all_ = false;
 };

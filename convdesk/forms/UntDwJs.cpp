@@ -4,15 +4,14 @@
 
 #include "LoadNameIndex.h"
 #include "SearchLines.h"
-#include "SearchStatements.h"
-
-#include <unordered_set>
 
 using metrivo::db::DMMain;
-using metrivo::names::MatchKind;
 
 TFrmDwJs::TFrmDwJs(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmDwJs>()) {
     ui->setupUi(this);
+    Hits = new UnitHitModel(this);
+    Hits->SetSearchTips(true);
+    ui->RzListBoxJg->setModel(Hits);
     metrivo::search::SetUpSearchDialog(this, *ui);
     FormCreate();
 }
@@ -25,52 +24,47 @@ metrivo::names::MatchMode TFrmDwJs::Mode() const {
 }
 
 void TFrmDwJs::DoSearch(const QString &text) {
-    if (!ResultCategoryNames)
-        return; // closed
+    if (closed_)
+        return;
     const std::string typed = text.toStdString();
-    ResultCategoryNames->clear();
-    ui->RzListBoxJg->clear();
-    std::unordered_set<int> listed;
-    for (const auto &row :
-         metrivo::db::SelectUnitsLike(*DMMain, metrivo::names::LikePattern(typed, Mode()))) {
-        metrivo::search::AddResultLine(ui->RzListBoxJg, QString::fromStdString(row.UnitName));
-        ResultCategoryNames->append(QString::fromStdString(row.CategoryName));
-        listed.insert(row.UnitId);
+    if (typed.empty()) {
+        Hits->ShowAll();
+    } else {
+        const metrivo::names::NameIndex &index = *Index;
+        Hits->SetHits(metrivo::search::KeepForMode(
+            index.RankUnits(typed), typed, Mode(),
+            [&index](std::size_t unit, std::vector<std::string_view> &names) {
+                names.push_back(index.Units()[unit].Name);
+                for (const std::string &alias : index.AliasesOf(unit))
+                    names.push_back(alias);
+            }));
     }
-    // Then what the names themselves do not show: pinyin, aliases, Traditional spellings.
-    for (const auto &hit :
-         Index->SearchUnits(typed, Mode(), metrivo::names::LikeNames::AlreadyListed)) {
-        const auto &unit = Index->Units()[hit.Index];
-        if (!listed.insert(unit.Id).second)
-            continue;
-        const auto [note, tip] = metrivo::search::Explain(hit, unit.Name, text);
-        metrivo::search::AddResultLine(ui->RzListBoxJg, QString::fromStdString(unit.Name), note,
-                                       tip);
-        ResultCategoryNames->append(QString::fromStdString(unit.CategoryName));
-    }
-    ui->LabelJrs->setText(metrivo::search::CountText(ui->RzListBoxJg->count()));
+    // Two lines 厘米 are told apart by their categories.
+    Hits->SetShowCategory(Hits->SpansCategories());
+    ui->LabelJrs->setText(metrivo::search::CountText(Hits->rowCount()));
 }
 
 void TFrmDwJs::FormCreate() {
-    ResultCategoryNames = std::make_unique<QStringList>();
     Index = metrivo::names::LoadNameIndex(*DMMain);
+    Hits->SetIndex(Index.get());
     DoSearch(QString());
 }
 
 void TFrmDwJs::FormClose() {
-    if (!ResultCategoryNames)
-        return; // closed before
-    QListWidget *list = ui->RzListBoxJg;
-    if (list->count() == 0) {
+    if (closed_)
+        return;
+    closed_ = true;
+    QListView *list = ui->RzListBoxJg;
+    if (Hits->rowCount() == 0) {
         SelectedCategoryName.clear();
         SelectedUnitName.clear();
-    } else {
-        if (list->currentRow() < 0)
-            list->setCurrentRow(0);
-        SelectedCategoryName = ResultCategoryNames->value(list->currentRow());
-        SelectedUnitName = list->currentItem()->text();
+        return;
     }
-    ResultCategoryNames.reset();
+    if (!list->currentIndex().isValid())
+        list->setCurrentIndex(Hits->index(0));
+    const metrivo::names::UnitEntry *unit = Hits->UnitAt(list->currentIndex().row());
+    SelectedCategoryName = QString::fromStdString(unit->CategoryName);
+    SelectedUnitName = QString::fromStdString(unit->Name);
 }
 
 void TFrmDwJs::done(int result) {

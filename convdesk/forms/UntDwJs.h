@@ -4,9 +4,9 @@
 // Hands the chosen unit's name and category back through public fields.
 
 #include "NameIndex.h"
+#include "UnitHitModel.h"
 
 #include <QDialog>
-#include <QStringList>
 
 #include <memory>
 
@@ -46,8 +46,9 @@ private:
     metrivo::names::MatchMode Mode() const;
 
     std::unique_ptr<Ui::TFrmDwJs> ui;
-    // One entry per line of the result list: the category of the unit on that line.
-    std::unique_ptr<QStringList> ResultCategoryNames;
     // Every name a unit answers to, built once when the dialog opens.
     std::unique_ptr<metrivo::names::NameIndex> Index;
+    // The result list's lines: the ranked hits over Index.
+    UnitHitModel *Hits = nullptr;
+    bool closed_ = false;
 };

@@ -4,14 +4,13 @@
 
 #include "LoadNameIndex.h"
 #include "SearchLines.h"
-#include "SearchStatements.h"
-
-#include <unordered_set>
 
 using metrivo::db::DMMain;
 
 TFrmFlJs::TFrmFlJs(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFrmFlJs>()) {
     ui->setupUi(this);
+    Hits = new CategoryHitModel(this);
+    ui->RzListBoxJg->setModel(Hits);
     metrivo::search::SetUpSearchDialog(this, *ui);
     FormCreate();
 }
@@ -27,28 +26,22 @@ void TFrmFlJs::DoSearch(const QString &text) {
     if (closed_)
         return;
     const std::string typed = text.toStdString();
-    ui->RzListBoxJg->clear();
-    std::unordered_set<int> listed;
-    for (const auto &row :
-         metrivo::db::SelectCategoriesLike(*DMMain, metrivo::names::LikePattern(typed, Mode()))) {
-        metrivo::search::AddResultLine(ui->RzListBoxJg, QString::fromStdString(row.Name));
-        listed.insert(row.Id);
+    if (typed.empty()) {
+        Hits->ShowAll();
+    } else {
+        const metrivo::names::NameIndex &index = *Index;
+        Hits->SetHits(metrivo::search::KeepForMode(
+            index.RankCategories(typed), typed, Mode(),
+            [&index](std::size_t category, std::vector<std::string_view> &names) {
+                names.push_back(index.Categories()[category].Name);
+            }));
     }
-    // Then what the names themselves do not show: pinyin and Traditional spellings.
-    for (const auto &hit :
-         Index->SearchCategories(typed, Mode(), metrivo::names::LikeNames::AlreadyListed)) {
-        const auto &category = Index->Categories()[hit.Index];
-        if (!listed.insert(category.Id).second)
-            continue;
-        const auto [note, tip] = metrivo::search::Explain(hit, category.Name, text);
-        metrivo::search::AddResultLine(ui->RzListBoxJg, QString::fromStdString(category.Name), note,
-                                       tip);
-    }
-    ui->LabelJrs->setText(metrivo::search::CountText(ui->RzListBoxJg->count()));
+    ui->LabelJrs->setText(metrivo::search::CountText(Hits->rowCount()));
 }
 
 void TFrmFlJs::FormCreate() {
     Index = metrivo::names::LoadNameIndex(*DMMain);
+    Hits->SetIndex(Index.get());
     DoSearch(QString());
 }
 
@@ -56,14 +49,15 @@ void TFrmFlJs::FormClose() {
     if (closed_)
         return;
     closed_ = true;
-    QListWidget *list = ui->RzListBoxJg;
-    if (list->count() == 0) {
+    QListView *list = ui->RzListBoxJg;
+    if (Hits->rowCount() == 0) {
         SelectedCategoryName.clear();
         return;
     }
-    if (list->currentRow() < 0)
-        list->setCurrentRow(0);
-    SelectedCategoryName = list->currentItem()->text();
+    if (!list->currentIndex().isValid())
+        list->setCurrentIndex(Hits->index(0));
+    SelectedCategoryName =
+        QString::fromStdString(Hits->CategoryAt(list->currentIndex().row())->Name);
 }
 
 void TFrmFlJs::done(int result) {

@@ -4,6 +4,7 @@
 // category's name back through a public field.
 
 #include "NameIndex.h"
+#include "UnitHitModel.h"
 
 #include <QDialog>
 
@@ -46,5 +47,7 @@ private:
     std::unique_ptr<Ui::TFrmFlJs> ui;
     // Every name a category answers to, built once when the dialog opens.
     std::unique_ptr<metrivo::names::NameIndex> Index;
+    // The result list's lines: the ranked hits over Index.
+    CategoryHitModel *Hits = nullptr;
     bool closed_ = false;
 };

@@ -64,7 +64,10 @@ void PrintTo(const LikeRow &row, std::ostream *out) {
 
 const LikeRow kLikeRows[] = {
     {"start of name: 米 and 米/秒, not 厘米", "米", true, {"米", "米/秒"}},
-    {"any part: all three", "米", false, {"米", "厘米", "千米", " 米尺", "米/秒"}},
+    {"any part: the name, its prefix, then the rest",
+     "米",
+     false,
+     {"米", "米/秒", "厘米", "千米", " 米尺"}},
     {"a leading blank stays in the pattern", " 米", true, {" 米尺"}},
     {"underscore is one character", "_米", true, {"厘米", "千米", " 米尺"}},
     {"percent is any run", "米%秒", true, {"米/秒"}},
@@ -87,6 +90,16 @@ TEST_P(LikeSearchTest, ListsTheLikeMatchesAndCountsThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LikeSearchTest, ::testing::ValuesIn(kLikeRows));
+
+TEST_F(SearchDialogTest, LinesNameTheCategoryOnlyWhenTheHitsSpanSeveral) {
+    auto w = OpenUnitSearch();
+    TypeText(TextBox(w.get()), "分");
+    EXPECT_EQ(ShownLines(w.get()), QStringList({"分（长度）", "分（质量）"}));
+    Retype(w.get(), "斤");
+    EXPECT_EQ(ShownLines(w.get()), QStringList({"市斤"}));
+    Retype(w.get(), "米");
+    EXPECT_EQ(ShownLines(w.get()).first(), "米（长度）");
+}
 
 TEST_F(SearchDialogTest, BlankTextKeepsTheLastResults) {
     auto w = OpenUnitSearch();
@@ -130,7 +143,7 @@ void PrintTo(const CloseRow &row, std::ostream *out) {
 
 const CloseRow kCloseRows[] = {
     {"OK without a choice gives the first line", "米", -1, 0, true, 1, "米", "长度"},
-    {"Enter gives the chosen line", "米", 4, Qt::Key_Return, false, 1, "米/秒", "速度"},
+    {"Enter gives the chosen line", "米", 1, Qt::Key_Return, false, 1, "米/秒", "速度"},
     {"second occurrence gives the second category", "分", 1, 0, true, 1, "分", "质量"},
     {"no results give empty names", "吨", -1, 0, true, 1, "", ""},
     {"Cancel fills the fields all the same", "千", 1, 0, false, 2, "千克", "质量"},
@@ -144,7 +157,7 @@ TEST_P(CloseTest, FillsThePublicFieldsHoweverItCloses) {
     auto w = OpenUnitSearch();
     TypeText(TextBox(w.get()), QString::fromUtf8(row.text));
     if (row.row >= 0)
-        Results(w.get())->setCurrentRow(row.row);
+        ChooseRow(w.get(), row.row);
     if (row.key)
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(row.key));
     else
@@ -159,8 +172,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, CloseTest, ::testing::ValuesIn(kCloseRows));
 
 TEST_F(SearchDialogTest, DoubleClickReturnsThatLineWithOk) {
     auto w = OpenUnitSearch();
-    QListWidget *list = Results(w.get());
-    const QRect rect = list->visualItemRect(list->item(2));
+    QListView *list = Results(w.get());
+    const QRect rect = list->visualRect(Row(w.get(), 2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(w->result(), TFrmDwJs::mrOk);

@@ -66,7 +66,7 @@ TEST_P(FindTest, FindsTheUnitAndReturnsItsRealName) {
     }
     EXPECT_EQ(lines.count(QString::fromUtf8(row.unit)), 1) << row.what;
     EXPECT_EQ(Count(&w)->text(), QString("一共搜索到%1条记录").arg(lines.size()));
-    Results(&w)->setCurrentRow(line);
+    ChooseRow(&w, line);
     OkButton(&w)->click();
     EXPECT_EQ(w.SelectedUnitName, QString::fromUtf8(row.unit)) << row.what;
     EXPECT_EQ(w.SelectedCategoryName, QString::fromUtf8(row.category)) << row.what;
@@ -77,19 +77,59 @@ INSTANTIATE_TEST_SUITE_P(Rows, FindTest, ::testing::ValuesIn(kFindRows));
 TEST_F(ShippedSearchTest, AliasLineShowsTheAliasItMatched) {
     TFrmDwJs w;
     TypeText(TextBox(&w), "公里");
-    ASSERT_GT(Results(&w)->count(), 0);
-    EXPECT_EQ(Results(&w)->item(0)->text(), "千米");
-    EXPECT_EQ(Results(&w)->item(0)->toolTip(), "别名：公里");
+    ASSERT_GT(RowCount(&w), 0);
+    EXPECT_EQ(Lines(&w).front(), "千米");
+    EXPECT_EQ(Row(&w, 0).data(Qt::ToolTipRole).toString(), "别名：公里");
 }
 
-TEST_F(ShippedSearchTest, LikeLinesComeFirstInTheirOrder) {
+// The best match first, in either window: what the first line is for a typed text.
+struct RankRow {
+    const char *what;
+    const char *text;
+    bool categories; // the category search, else the unit search
+    const char *first;
+};
+
+// Failures and test names show what the row guards.
+void PrintTo(const RankRow &row, std::ostream *out) {
+    *out << row.what;
+}
+
+const RankRow kRankRows[] = {
+    {"an alias beats pinyin initials", "km", false, "千米"},
+    {"the exact name beats longer names", "米", false, "米"},
+    {"the exact category beats others", "质量", true, "质量"},
+    {"a name prefix beats a substring", "长", true, "长度"},
+};
+
+class RankTest : public ShippedSearchTest, public ::testing::WithParamInterface<RankRow> {};
+
+TEST_P(RankTest, PutsTheBestMatchFirst) {
+    const RankRow &row = GetParam();
+    std::unique_ptr<QDialog> w;
+    if (row.categories)
+        w = std::make_unique<TFrmFlJs>();
+    else
+        w = std::make_unique<TFrmDwJs>();
+    TypeText(TextBox(w.get()), QString::fromUtf8(row.text));
+    ASSERT_GT(RowCount(w.get()), 0) << row.what;
+    EXPECT_EQ(Lines(w.get()).front(), QString::fromUtf8(row.first)) << row.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RankTest, ::testing::ValuesIn(kRankRows));
+
+TEST_F(ShippedSearchTest, OneNameInTwoCategoriesShowsEachCategory) {
     TFrmDwJs w;
-    TypeText(TextBox(&w), "m");
-    const auto like = db::SelectUnitsLike(*dm, "%m%");
-    ASSERT_FALSE(like.empty());
-    ASSERT_GT(Results(&w)->count(), static_cast<int>(like.size())); // and pinyin after them
-    for (std::size_t i = 0; i < like.size(); ++i)
-        EXPECT_EQ(Results(&w)->item(static_cast<int>(i))->text().toStdString(), like[i].UnitName);
+    TypeText(TextBox(&w), "厘米");
+    const QStringList shown = ShownLines(&w);
+    ASSERT_GE(shown.size(), 2) << shown.join(' ').toStdString();
+    EXPECT_TRUE(shown.contains("厘米（长度）")) << shown.join(' ').toStdString();
+    EXPECT_TRUE(shown.contains("厘米（字号）")) << shown.join(' ').toStdString();
+    const int line = shown.indexOf("厘米（字号）");
+    ChooseRow(&w, line);
+    OkButton(&w)->click();
+    EXPECT_EQ(w.SelectedUnitName, "厘米");
+    EXPECT_EQ(w.SelectedCategoryName, "字号");
 }
 
 struct CategoryRow {
@@ -120,8 +160,8 @@ TEST_P(CategoryFindTest, FindsTheCategoryFirst) {
     if (row.startOfName)
         QTest::mouseClick(StartOfName(&w), Qt::LeftButton);
     TypeText(TextBox(&w), QString::fromUtf8(row.text));
-    ASSERT_GT(Results(&w)->count(), 0) << row.what;
-    EXPECT_EQ(Results(&w)->item(0)->text(), QString::fromUtf8(row.category)) << row.what;
+    ASSERT_GT(RowCount(&w), 0) << row.what;
+    EXPECT_EQ(Lines(&w).front(), QString::fromUtf8(row.category)) << row.what;
     QTest::keyClick(TextBox(&w), Qt::Key_Return);
     EXPECT_EQ(w.SelectedCategoryName, QString::fromUtf8(row.category)) << row.what;
 }

@@ -57,7 +57,7 @@ protected:
         AnswerNextModal([text, line, confirm, answered](QWidget *dialog) {
             TypeText(TextBox(dialog), text);
             if (line >= 0)
-                Results(dialog)->setCurrentRow(line);
+                ChooseRow(dialog, line);
             QTest::keyClick(TextBox(dialog), confirm ? Qt::Key_Return : Qt::Key_Escape);
             *answered = true;
         });

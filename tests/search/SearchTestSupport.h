@@ -5,10 +5,11 @@
 #include "DataModuleFixture.h"
 #include "Statements.h"
 #include "TestSupport.h"
+#include "UnitHitModel.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -34,8 +35,17 @@ template <class T> T *Child(QWidget *w, const char *name) {
 inline QLineEdit *TextBox(QWidget *w) {
     return Child<QLineEdit>(w, "FlatEditNr");
 }
-inline QListWidget *Results(QWidget *w) {
-    return Child<QListWidget>(w, "RzListBoxJg");
+inline QListView *Results(QWidget *w) {
+    return Child<QListView>(w, "RzListBoxJg");
+}
+inline int RowCount(QWidget *w) {
+    return Results(w)->model()->rowCount();
+}
+inline QModelIndex Row(QWidget *w, int row) {
+    return Results(w)->model()->index(row, 0);
+}
+inline void ChooseRow(QWidget *w, int row) {
+    Results(w)->setCurrentIndex(Row(w, row));
 }
 inline QLabel *Count(QWidget *w) {
     return Child<QLabel>(w, "LabelJrs");
@@ -53,10 +63,22 @@ inline QPushButton *CancelButton(QWidget *w) {
     return Child<QPushButton>(w, "FlatButton2");
 }
 
-inline QStringList Lines(QWidget *w) {
+// The lines as shown: a unit's line names its category where the hits span several.
+inline QStringList ShownLines(QWidget *w) {
     QStringList lines;
-    for (int i = 0; i < Results(w)->count(); ++i)
-        lines << Results(w)->item(i)->text();
+    for (int i = 0; i < RowCount(w); ++i)
+        lines << Row(w, i).data().toString();
+    return lines;
+}
+
+// The names on the lines: what choosing a line hands back.
+inline QStringList Lines(QWidget *w) {
+    const bool units = qobject_cast<UnitHitModel *>(Results(w)->model()) != nullptr;
+    QStringList lines;
+    for (int i = 0; i < RowCount(w); ++i)
+        lines << Row(w, i)
+                     .data(units ? int(UnitHitModel::UnitNameRole) : int(Qt::DisplayRole))
+                     .toString();
     return lines;
 }
 
