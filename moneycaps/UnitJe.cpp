@@ -56,8 +56,8 @@ TFormJe::TFormJe(QWidget *parent) : QWidget(parent) {
     // A cheque is usually written the day it is issued.
     const QDate today = QDate::currentDate();
     EditDate->setText(today.toString(QStringLiteral("yyyy-MM-dd")));
-    EditDateCaps->setText(QString::fromStdString(
-        DateToCapitals({today.year(), today.month(), today.day()})));
+    EditDateCaps->setText(
+        QString::fromStdString(DateToCapitals({today.year(), today.month(), today.day()})));
     ConnectConvert(this, tool_, &TFormJe::BitBtn1Click);
     connect(CheckBoxRmb, &QCheckBox::clicked, this, GuardedSlot(this, &TFormJe::CheckBoxRmbClick));
     connect(CheckBoxZheng, &QCheckBox::clicked, this, GuardedSlot(this, &TFormJe::StyleChange));
@@ -137,7 +137,8 @@ void TFormJe::BtnReadClick() {
         return;
     EditReading->clear();
     EditReading->setToolTip(QString());
-    const CapitalsReading reading = CapitalsToAmount(EditCheck->text().toStdString(), ChosenStyle());
+    const CapitalsReading reading =
+        CapitalsToAmount(EditCheck->text().toStdString(), ChosenStyle());
     const QString amount = QString::fromStdString(PlainAmountText(reading.amount));
     QStringList notes;
     for (const std::string &note : reading.notes)
