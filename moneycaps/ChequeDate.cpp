@@ -22,8 +22,11 @@ int DaysInMonth(int year, int month) {
     return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 
+// Starts with a Chinese character: the windows' error handler shows only such messages as
+// they are.
 [[noreturn]] void NotADate(std::string_view typed) {
-    throw EBadDate("“" + std::string(typed) + "”不是日期。日期应写成 2026-12-14 或 2026年12月14日");
+    throw EBadDate("输入的“" + std::string(typed) +
+                   "”不是日期。日期应写成 2026-12-14 或 2026年12月14日");
 }
 
 // Reads 1 to maxDigits digits at i into value.

@@ -1,10 +1,12 @@
 #include "UnitJe.h"
+#include "ChequeDate.h"
 #include "Product.h"
 #include "TApplication.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDate>
 #include <QDesktopServices>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -42,12 +44,23 @@ protected:
     void Convert() { QTest::mouseClick(form.BitBtn1, Qt::LeftButton); }
 
     // On the box's indicator: the widget is wider than what takes a click.
-    void ClickCheckBox() {
+    void ClickCheckBox(QCheckBox *box = nullptr) {
+        if (!box)
+            box = form.CheckBoxRmb;
         QStyleOptionButton option;
-        option.initFrom(form.CheckBoxRmb);
-        const QRect indicator = form.CheckBoxRmb->style()->subElementRect(
-            QStyle::SE_CheckBoxIndicator, &option, form.CheckBoxRmb);
-        QTest::mouseClick(form.CheckBoxRmb, Qt::LeftButton, {}, indicator.center());
+        option.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    }
+
+    // A choice of 整 or 正 as the user makes it, from the keyboard.
+    void ChooseWholeMark(int index) {
+        form.ComboWhole->setFocus();
+        while (form.ComboWhole->currentIndex() < index)
+            QTest::keyClick(form.ComboWhole, Qt::Key_Down);
+        while (form.ComboWhole->currentIndex() > index)
+            QTest::keyClick(form.ComboWhole, Qt::Key_Up);
     }
 
     TFormJe form;
@@ -250,6 +263,145 @@ TEST_F(MoneyCapsWindow, RmbCheckBoxRefreshesTheResult) {
     EXPECT_TRUE(box->shown);
     EXPECT_EQ(box->text, QStringLiteral("你输入的不是一个合法的实数！"));
     EXPECT_EQ(form.Edit2->text(), QString());
+}
+
+// 整 after 角 and 正 for 整: off and 整 on the first start; each change rewrites the result
+// on show at once and is remembered for the next start.
+TEST_F(MoneyCapsWindow, ZhengAfterJiaoAndUprightMarkRewriteTheResultAndAreRemembered) {
+    EXPECT_FALSE(form.CheckBoxZheng->isChecked());
+    EXPECT_EQ(form.CheckBoxZheng->text(), QStringLiteral("角后加整"));
+    EXPECT_EQ(form.ComboWhole->currentText(), QStringLiteral("整"));
+    form.Edit1->setText(QStringLiteral("5.5"));
+    Convert();
+    ASSERT_EQ(form.Edit2->text(), QStringLiteral("伍元伍角"));
+
+    ClickCheckBox(form.CheckBoxZheng);
+    ASSERT_TRUE(form.CheckBoxZheng->isChecked());
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元伍角整"));
+    ChooseWholeMark(1);
+    EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元伍角正"));
+    {
+        TFormJe next;
+        EXPECT_TRUE(next.CheckBoxZheng->isChecked());
+        EXPECT_EQ(next.ComboWhole->currentText(), QStringLiteral("正"));
+        EXPECT_FALSE(next.CheckBoxRmb->isChecked());
+    }
+
+    const struct {
+        const char *name;
+        const char *amount;
+        bool afterJiao;
+        int mark;
+        const char *capitals;
+    } cases[] = {
+        {"YuanUpright", "5", true, 1, "伍元正"},
+        {"FenNeverWhole", "5.55", true, 1, "伍元伍角伍分"},
+        {"JiaoWithoutWhole", "0.5", false, 1, "伍角"},
+        {"JiaoWhole", "0.5", true, 0, "伍角整"},
+        {"YuanWhole", "5", false, 0, "伍元整"},
+    };
+    for (const auto &c : cases) {
+        form.Edit1->setText(QString::fromUtf8(c.amount));
+        if (form.CheckBoxZheng->isChecked() != c.afterJiao)
+            form.CheckBoxZheng->click();
+        ChooseWholeMark(c.mark);
+        Convert();
+        EXPECT_EQ(form.Edit2->text(), QString::fromUtf8(c.capitals)) << c.name;
+    }
+    TFormJe next;
+    EXPECT_FALSE(next.CheckBoxZheng->isChecked());
+    EXPECT_EQ(next.ComboWhole->currentText(), QStringLiteral("整"));
+
+    // The amount was changed to one that is refused: the box, and no capitals.
+    form.Edit1->setText(QStringLiteral("12元"));
+    const auto box = test::CloseNextMessageBox();
+    ChooseWholeMark(1);
+    EXPECT_TRUE(box->shown);
+    EXPECT_EQ(form.Edit2->text(), QString());
+}
+
+// The date field starts at today; both ways of writing a date are read, and Enter in the
+// field converts it. An impossible date: the core's message in the tool's error box and no
+// capitals of the earlier date.
+TEST_F(MoneyCapsWindow, DateFieldWritesTheDateInCapitals) {
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(form.EditDate->text(), today.toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(form.EditDateCaps->text(),
+              QString::fromStdString(DateToCapitals({today.year(), today.month(), today.day()})));
+
+    const struct {
+        const char *typed;
+        const char *capitals;
+    } cases[] = {
+        {"2026-12-14", "贰零贰陆年壹拾贰月壹拾肆日"},
+        {"2026年12月14日", "贰零贰陆年壹拾贰月壹拾肆日"},
+        {"2026-01-10", "贰零贰陆年零壹月零壹拾日"},
+        {"2024年2月29日", "贰零贰肆年零贰月贰拾玖日"},
+    };
+    for (const auto &c : cases) {
+        form.EditDate->setText(QString::fromUtf8(c.typed));
+        form.EditDateCaps->clear();
+        QTest::mouseClick(form.BtnDate, Qt::LeftButton);
+        EXPECT_EQ(form.EditDateCaps->text(), QString::fromUtf8(c.capitals)) << c.typed;
+    }
+    form.EditDate->setText(QStringLiteral("2026-01-20"));
+    form.EditDate->setFocus();
+    QTest::keyClick(form.EditDate, Qt::Key_Return);
+    EXPECT_EQ(form.EditDateCaps->text(), QStringLiteral("贰零贰陆年零壹月零贰拾日"));
+
+    form.Edit1->setText(QStringLiteral("5"));
+    Convert();
+    for (const char *typed : {"2026-02-30", "2025年2月29日", "2026-13-01", "明天"}) {
+        form.EditDate->setText(QString::fromUtf8(typed));
+        const auto box = test::CloseNextMessageBox();
+        QTest::mouseClick(form.BtnDate, Qt::LeftButton);
+        ASSERT_TRUE(box->shown) << typed;
+        EXPECT_EQ(box->title, QStringLiteral("Metrivo--金额大写转换工具 V1.O"));
+        EXPECT_EQ(box->icon, QMessageBox::Critical);
+        try {
+            TypedDateToCapitals(typed);
+            ADD_FAILURE() << typed << " was read";
+        } catch (const EBadDate &e) {
+            EXPECT_EQ(box->text, QString::fromUtf8(e.what())) << typed;
+        }
+        EXPECT_EQ(form.EditDateCaps->text(), QString()) << typed;
+        EXPECT_EQ(form.Edit2->text(), QStringLiteral("伍元整")) << typed; // not its business
+    }
+}
+
+// Capitals read back: the amount with what the rules would write differently, which follows
+// 角后加整 at once; a text that is not capitals is refused with the place and no reading.
+TEST_F(MoneyCapsWindow, CapitalsAreReadBackWithTheirNotes) {
+    const struct {
+        const char *name;
+        const char *capitals;
+        const char *reading;
+    } cases[] = {
+        {"MissingWhole", "壹万零壹佰元", "10100.00（到元为止应写“整”）"},
+        {"Kept", "人民币壹仟零壹圆正", "1001.00（写法符合规范）"},
+        {"TwoNotes", "拾两元",
+         "12.00（开头的“拾”应写作“壹拾”；第 2 个字“两”应写作“贰”；到元为止应写“整”）"},
+    };
+    for (const auto &c : cases) {
+        form.EditCheck->setText(QString::fromUtf8(c.capitals));
+        QTest::mouseClick(form.BtnRead, Qt::LeftButton);
+        EXPECT_EQ(form.EditReading->text(), QString::fromUtf8(c.reading)) << c.name;
+    }
+
+    form.EditCheck->setText(QStringLiteral("伍元伍角"));
+    form.EditCheck->setFocus();
+    QTest::keyClick(form.EditCheck, Qt::Key_Return);
+    EXPECT_EQ(form.EditReading->text(), QStringLiteral("5.50（写法符合规范）"));
+    form.CheckBoxZheng->click();
+    EXPECT_EQ(form.EditReading->text(), QStringLiteral("5.50（到角为止应写“整”）"));
+
+    form.EditCheck->setText(QStringLiteral("壹佰5元整"));
+    const auto box = test::CloseNextMessageBox();
+    QTest::mouseClick(form.BtnRead, Qt::LeftButton);
+    ASSERT_TRUE(box->shown);
+    EXPECT_EQ(box->icon, QMessageBox::Critical);
+    EXPECT_TRUE(box->text.startsWith(QStringLiteral("第 3 个字“5”"))) << box->text.toStdString();
+    EXPECT_EQ(form.EditReading->text(), QString());
 }
 
 TEST_F(MoneyCapsWindow, LinkOpensTheProductPage) {
