@@ -2,6 +2,7 @@
 // the handbook's engine says for the same pair: one batch per category through -c.
 #include "CliProcess.h"
 #include "ConversionEngine.h"
+#include "Exceptions.h"
 #include "SqlCipher.h"
 #include "Statements.h"
 #include "UntDM.h"
@@ -41,9 +42,15 @@ TEST(CliAgreement, EveryShippedUnitToItsBaseAsTheEngine) {
         std::string expected;
         for (std::size_t i = 0; i < engine.Units.size(); ++i)
             for (const char *value : kValues) {
+                std::string answer;
+                try {
+                    answer = engine.Calculate(value, static_cast<int>(i), baseIndex);
+                } catch (const Exception &) {
+                    continue; // a value the unit refuses (below absolute zero): no pair
+                }
                 input += QByteArray(value) + ' ' + QByteArray::fromStdString(engine.Units[i].Name) +
                          ' ' + QByteArray::fromStdString(base) + '\n';
-                expected += engine.Calculate(value, static_cast<int>(i), baseIndex) + "\n";
+                expected += answer + "\n";
             }
         const auto outcome =
             test::RunMetrivo(test::StagedMetrivo(),
