@@ -105,15 +105,15 @@ private:
 
 // How a test starts a program.
 struct ProgramOptions {
-    QStringList arguments;
+    QStringList arguments{};
     // Added to this process's environment, or the whole environment without `inherit`.
-    QProcessEnvironment environment;
+    QProcessEnvironment environment{};
     bool inheritEnvironment = true;
     // QT_QPA_PLATFORM=offscreen on top, so that no window reaches a screen.
     bool offscreen = true;
     QProcess::ProcessChannelMode channels = QProcess::SeparateChannels;
     // RunProgram: written to standard input, which is then closed.
-    QByteArray input;
+    QByteArray input{};
     // RunProgram: how long it may run before it is killed (generous for a loaded machine).
     int timeoutMs = 60000;
 };
