@@ -2,6 +2,7 @@
 // Error.log beside the executable and then shown, translated, standard or not at all.
 
 #include "Exceptions.h"
+#include "GlobalScopes.h"
 #include "NumberText.h"
 #include "ProgramDir.h"
 #include "TApplication.h"
@@ -40,7 +41,6 @@ class ExceptionHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        SetProgramDir(dir_.path());
         savedLocale_ = QLocale();
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
         metrivo::SetApplicationTitle(QStringLiteral("Metrivo"));
@@ -52,7 +52,6 @@ protected:
     void TearDown() override {
         scope_.reset();
         QLocale::setDefault(savedLocale_);
-        SetProgramDir(QString());
     }
 
     // Raises through the application, as an exception that escaped a handler.
@@ -84,6 +83,7 @@ protected:
     }
 
     QTemporaryDir dir_;
+    const test::ProgramDirScope programDir_{dir_.path()};
     QLocale savedLocale_;
     std::unique_ptr<app::ExceptionHandlerScope> scope_;
 };
@@ -280,9 +280,9 @@ TEST_F(ExceptionHandlerTest, BoxButtonsReadChinese) {
 // and the English in Error.log.
 TEST_F(ExceptionHandlerTest, OverflowInTheMainWindowIsToldInChinese) {
     test::TempDataDir data;
-    SetProgramDir(QString::fromStdString(data.Root().string()));
+    const test::ProgramDirScope programDir(data.Root());
     db::TDMMain dm(data.DataDir());
-    db::DMMain = &dm;
+    const test::DataModuleScope module(dm);
     {
         TFrmMain window;
         window.show();
@@ -320,8 +320,6 @@ TEST_F(ExceptionHandlerTest, OverflowInTheMainWindowIsToldInChinese) {
         EXPECT_EQ(Records()[0][3], QStringLiteral("ErrorClass=EOverflow"));
         EXPECT_EQ(Records()[0][4], QStringLiteral("Msg=Floating point overflow"));
     }
-    db::DMMain = nullptr;
-    SetProgramDir(dir_.path());
 }
 
 // A handler of the main window that throws while switching category: the error stops at
@@ -329,9 +327,9 @@ TEST_F(ExceptionHandlerTest, OverflowInTheMainWindowIsToldInChinese) {
 // goes on. (Run under valgrind, this is the case that leaked Qt's skipped objects.)
 TEST_F(ExceptionHandlerTest, ASlotThatThrowsDuringACategorySwitchIsReportedAndLogged) {
     test::TempDataDir data;
-    SetProgramDir(QString::fromStdString(data.Root().string()));
+    const test::ProgramDirScope programDir(data.Root());
     db::TDMMain dm(data.DataDir());
-    db::DMMain = &dm;
+    const test::DataModuleScope module(dm);
     {
         TFrmMain window;
         window.show();
@@ -359,8 +357,6 @@ TEST_F(ExceptionHandlerTest, ASlotThatThrowsDuringACategorySwitchIsReportedAndLo
         EXPECT_NE(categories->currentText(), shown);
         EXPECT_EQ(Records().size(), 1u);
     }
-    db::DMMain = nullptr;
-    SetProgramDir(dir_.path());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "Startup.h"
 #include "DataLocation.h"
+#include "GlobalScopes.h"
 #include "ProgramDir.h"
 #include "Statements.h"
 #include "TApplication.h"
@@ -70,10 +71,11 @@ TEST(Startup, MissingDatabaseShowsTheBoxAndStartsNothing) {
         QTemporaryDir dir;
         const fs::path root = dir.path().toStdString();
         c.prepare(root);
-        SetProgramDir(dir.path());
         auto seen = test::CloseNextMessageBox();
-        EXPECT_EQ(app::RunStartup(*TApplication::Instance()), 1);
-        SetProgramDir(QString());
+        {
+            const test::ProgramDirScope programDir(dir.path());
+            EXPECT_EQ(app::RunStartup(*TApplication::Instance()), 1);
+        }
         ASSERT_TRUE(seen->shown);
         EXPECT_EQ(seen->title, QStringLiteral("错误"));
         EXPECT_EQ(seen->text, kDataMissing);
@@ -85,32 +87,11 @@ TEST(Startup, MissingDatabaseShowsTheBoxAndStartsNothing) {
     }
 }
 
-// One run of a program on a tree; killed when it does not end in time.
-struct ProcessRun {
-    int exitCode = -1;
-    bool finished = false;
-    QStringList lines;
-};
-
-ProcessRun RunProgram(const QString &program, int timeoutMs,
-                      QProcessEnvironment env = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, {});
-    ProcessRun run;
-    if (!process.waitForStarted(5000))
-        return run;
-    run.finished = process.waitForFinished(timeoutMs);
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    run.exitCode = process.exitCode();
-    run.lines = QString::fromUtf8(process.readAllStandardOutput())
-                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return run;
+// The probe's run, its lines on standard output; its standard error goes to the test's.
+test::ProgramRun RunProbe(const QString &program, const QProcessEnvironment &env = {}) {
+    return test::RunProgram(
+        program,
+        {.environment = env, .channels = QProcess::ForwardedErrorChannel, .timeoutMs = 20000});
 }
 
 // A temporary tree with the staged database and the start-up probe as its program.
@@ -123,7 +104,7 @@ public:
     QString Root() const { return Path(data_.Root()); }
     QString File(const QString &name) const { return QDir(Root()).filePath(name); }
     fs::path DatabaseFile() const { return db::TDMMain::DatabaseFile(data_.DataDir()); }
-    ProcessRun Start() const { return RunProgram(program_, 20000); }
+    test::ProgramRun Start() const { return RunProbe(program_); }
 
 private:
     test::TempDataDir data_;
@@ -170,11 +151,11 @@ TEST_P(StartupSplash, ShowsOncePerDayBeforeTheDataModuleAndTheMainWindow) {
     const SplashCase &c = GetParam();
     ProbeTree tree;
     c.prepare(tree);
-    const ProcessRun run = tree.Start();
-    ASSERT_TRUE(run.finished) << run.lines.join(QLatin1Char('|')).toStdString();
+    const test::ProgramRun run = tree.Start();
+    ASSERT_TRUE(run.finished) << run.Lines().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(Starting(run.lines, QStringLiteral("MODAL")).isEmpty())
-        << run.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(Starting(run.Lines(), QStringLiteral("MODAL")).isEmpty())
+        << run.Lines().join(QLatin1Char('|')).toStdString();
 
     QStringList expected;
     if (c.splash) {
@@ -186,7 +167,7 @@ TEST_P(StartupSplash, ShowsOncePerDayBeforeTheDataModuleAndTheMainWindow) {
                  << QStringLiteral("SPLASH-CLOSED\t61");
     }
     expected << QStringLiteral("MAIN") << QStringLiteral("EXIT\t0");
-    EXPECT_EQ(run.lines, expected);
+    EXPECT_EQ(run.Lines(), expected);
 
     if (QFileInfo(tree.File(QStringLiteral("syscfg.ini"))).isFile()) {
         EXPECT_EQ(app::ReadLoadDate(tree.File(QStringLiteral("syscfg.ini"))), QDate::currentDate());
@@ -229,11 +210,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartupProcess, MissingDatabaseEndsWithoutTouchingTheSettingsFile) {
     ProbeTree tree;
     fs::remove(tree.DatabaseFile());
-    const ProcessRun run = tree.Start();
+    const test::ProgramRun run = tree.Start();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + kDataMissing,
-                                      QStringLiteral("EXIT\t1")}));
+    EXPECT_EQ(run.Lines(), (QStringList{QStringLiteral("BOX\t错误\t") + kDataMissing,
+                                        QStringLiteral("EXIT\t1")}));
     EXPECT_FALSE(QFileInfo::exists(tree.File(QStringLiteral("syscfg.ini"))));
     EXPECT_FALSE(QFileInfo::exists(tree.File(QStringLiteral("Error.log"))));
 }
@@ -246,14 +227,14 @@ TEST(StartupProcess, DamagedDatabaseIsLoggedAndNamedInChinese) {
         db.write(QByteArray(4096, 'x'));
     }
     WriteIni(tree, LoadDateIni(QDate::currentDate(), "yyyy-MM-dd"));
-    const ProcessRun run = tree.Start();
+    const test::ProgramRun run = tree.Start();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(Starting(run.lines, QStringLiteral("MAIN")).isEmpty());
+    EXPECT_TRUE(Starting(run.Lines(), QStringLiteral("MAIN")).isEmpty());
     const QString text = location::ProblemText(
         {location::Problem::NotDecryptable, Path(tree.DatabaseFile()), false, {}});
-    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
-                                      QStringLiteral("EXIT\t1")}));
+    EXPECT_EQ(run.Lines(), (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
+                                        QStringLiteral("EXIT\t1")}));
     QFile log(tree.File(QStringLiteral("Error.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QByteArray record = log.readAll();
@@ -268,18 +249,13 @@ TEST(StartupProcess, StagedConvDeskWritesLoadDateOnItsFirstStart) {
     const QString root = Path(tree.Root());
     const QString program = QDir(root).filePath(QStringLiteral("ConvDesk"));
     ASSERT_TRUE(QFile::copy(Path(test::StageDir() / "ConvDesk"), program));
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(program, {});
-    ASSERT_TRUE(process.waitForStarted(5000));
+    test::OffscreenProgram process(program);
+    ASSERT_TRUE(process.Started());
     const QString ini = QDir(root).filePath(QStringLiteral("syscfg.ini"));
     const bool written =
         QTest::qWaitFor([&] { return app::ReadLoadDate(ini) == QDate::currentDate(); }, 10000);
-    const bool running = process.state() == QProcess::Running;
-    process.kill();
-    process.waitForFinished(5000);
+    const bool running = process.Process().state() == QProcess::Running;
+    process.Stop();
     EXPECT_TRUE(written);
     EXPECT_TRUE(running);
 }
@@ -318,7 +294,7 @@ public:
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), Root() + QStringLiteral("/home/config"));
         return env;
     }
-    ProcessRun Start() const { return RunProgram(Program(), 20000, Environment()); }
+    test::ProgramRun Start() const { return RunProbe(Program(), Environment()); }
 
 private:
     QTemporaryDir dir_;
@@ -328,12 +304,12 @@ TEST(InstalledLayout, FirstStartWorksOnTheUsersCopyAndOnlyReadsTheShippedFiles) 
     InstalledTree tree;
     const QByteArray shipped = FileBytes(tree.Shipped());
     for (int start = 0; start < 2; ++start) {
-        const ProcessRun run = tree.Start();
+        const test::ProgramRun run = tree.Start();
         ASSERT_TRUE(run.finished);
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_TRUE(Starting(run.lines, QStringLiteral("MODAL")).isEmpty())
-            << run.lines.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(run.lines.contains(QStringLiteral("MAIN")));
+        EXPECT_TRUE(Starting(run.Lines(), QStringLiteral("MODAL")).isEmpty())
+            << run.Lines().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(run.Lines().contains(QStringLiteral("MAIN")));
     }
     EXPECT_TRUE(QFileInfo(tree.UserCopy()).isFile());
     EXPECT_EQ(app::ReadLoadDate(tree.UserSettings()), QDate::currentDate());
@@ -414,13 +390,13 @@ const DamageCase kDamageCases[] = {
 
 // Each unusable file gives its own message, the program ends cleanly, and the file is left
 // exactly as it was: no byte changed, no journal or WAL created beside it.
-void ExpectRefused(const ProcessRun &run, const QString &file, const QByteArray &before,
+void ExpectRefused(const test::ProgramRun &run, const QString &file, const QByteArray &before,
                    const DamageCase &c, Problem expected, bool userCopy, const QString &log) {
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     const QString text = location::ProblemText({expected, file, userCopy, {}});
-    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
-                                      QStringLiteral("EXIT\t1")}));
+    EXPECT_EQ(run.Lines(), (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
+                                        QStringLiteral("EXIT\t1")}));
     if (QFileInfo(file).isDir())
         EXPECT_TRUE(QDir(file).isEmpty());
     else
@@ -442,7 +418,7 @@ TEST(UnusableDatabase, BesideTheProgram) {
         const QString file = Path(tree.DatabaseFile());
         c.spoil(file);
         const QByteArray before = FileBytes(file);
-        const ProcessRun run = tree.Start();
+        const test::ProgramRun run = tree.Start();
         ExpectRefused(run, file, before, c, c.portable, false,
                       tree.File(QStringLiteral("Error.log")));
     }
@@ -459,7 +435,7 @@ TEST(UnusableDatabase, TheUsersCopy) {
         ASSERT_TRUE(app::WriteLoadDate(tree.UserSettings(), QDate::currentDate()));
         c.spoil(tree.UserCopy());
         const QByteArray before = FileBytes(tree.UserCopy());
-        const ProcessRun run = tree.Start();
+        const test::ProgramRun run = tree.Start();
         ExpectRefused(run, tree.UserCopy(), before, c, c.userCopy, true, tree.UserLog());
     }
 }
@@ -468,13 +444,13 @@ TEST(UnusableDatabase, TheShippedOneAtTheFirstStartLeavesNoCopyBehind) {
     InstalledTree tree;
     ASSERT_TRUE(app::WriteLoadDate(tree.UserSettings(), QDate::currentDate()));
     Replace(tree.Shipped(), RandomBytes(8192));
-    const ProcessRun run = tree.Start();
+    const test::ProgramRun run = tree.Start();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     const QString text =
         location::ProblemText({Problem::NotDecryptable, tree.Shipped(), false, {}});
-    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
-                                      QStringLiteral("EXIT\t1")}));
+    EXPECT_EQ(run.Lines(), (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
+                                        QStringLiteral("EXIT\t1")}));
     EXPECT_EQ(FileBytes(tree.Shipped()), RandomBytes(8192));
     EXPECT_FALSE(QFileInfo::exists(tree.UserCopy()));
     EXPECT_FALSE(QFileInfo::exists(tree.UserCopy() + QStringLiteral(".part")));
@@ -505,13 +481,13 @@ TEST(InstalledLayout, AFullDiskAtTheFirstStartIsToldAsSuch) {
     const QByteArray shipped = FileBytes(tree.Shipped());
     FillDisk(data);
 
-    ProcessRun run = tree.Start();
+    test::ProgramRun run = tree.Start();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     const QString text = location::ProblemText({Problem::DiskFull, tree.UserCopy(), true, {}});
     EXPECT_TRUE(text.contains(QStringLiteral("磁盘已满")));
-    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
-                                      QStringLiteral("EXIT\t1")}));
+    EXPECT_EQ(run.Lines(), (QStringList{QStringLiteral("BOX\t错误\t") + OneLine(text),
+                                        QStringLiteral("EXIT\t1")}));
     EXPECT_EQ(FileBytes(tree.Shipped()), shipped);
     EXPECT_FALSE(QFileInfo::exists(tree.UserCopy()));
     EXPECT_FALSE(QFileInfo::exists(tree.UserCopy() + QStringLiteral(".part")));
@@ -523,7 +499,7 @@ TEST(InstalledLayout, AFullDiskAtTheFirstStartIsToldAsSuch) {
     run = tree.Start();
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.lines, (QStringList{QStringLiteral("MAIN"), QStringLiteral("EXIT\t0")}));
+    EXPECT_EQ(run.Lines(), (QStringList{QStringLiteral("MAIN"), QStringLiteral("EXIT\t0")}));
     EXPECT_EQ(FileBytes(tree.UserCopy()), copy);
 }
 
@@ -585,19 +561,19 @@ TEST(InstalledLayout, AStartAfterAnUpgradeTellsOnceWhatArrivedUnderAnotherName) 
     }
     ShipNewerRelease(tree.Shipped());
 
-    const ProcessRun upgraded = tree.Start();
+    const test::ProgramRun upgraded = tree.Start();
     ASSERT_EQ(upgraded.exitCode, 0);
-    const QStringList notices = upgraded.lines.filter(QStringLiteral("MODAL\t"));
-    ASSERT_EQ(notices.size(), 1) << upgraded.lines.join('|').toStdString();
+    const QStringList notices = upgraded.Lines().filter(QStringLiteral("MODAL\t"));
+    ASSERT_EQ(notices.size(), 1) << upgraded.Lines().join('|').toStdString();
     EXPECT_TRUE(notices.front().contains(QStringLiteral("新单位（新）")))
         << notices.front().toStdString();
     EXPECT_EQ(CountUnitsNamed(tree.UserCopy(), "新单位（新）"), 1);
     EXPECT_EQ(CountUnitsNamed(tree.UserCopy(), "新单位"), 1);
 
-    const ProcessRun again = tree.Start();
+    const test::ProgramRun again = tree.Start();
     ASSERT_EQ(again.exitCode, 0);
-    EXPECT_TRUE(again.lines.filter(QStringLiteral("MODAL\t")).isEmpty())
-        << again.lines.join('|').toStdString();
+    EXPECT_TRUE(again.Lines().filter(QStringLiteral("MODAL\t")).isEmpty())
+        << again.Lines().join('|').toStdString();
 }
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "CliProcess.h"
 
-#include <QProcess>
-
 namespace metrivo::test {
 
 std::filesystem::path StagedMetrivo() {
@@ -10,20 +8,15 @@ std::filesystem::path StagedMetrivo() {
 
 CliOutcome RunMetrivo(const std::filesystem::path &program, const QStringList &args,
                       const QByteArray &input) {
-    OffscreenProgram run(QString::fromStdString(program.string()), args);
+    const ProgramRun run =
+        RunProgram(QString::fromStdString(program.string()), {.arguments = args, .input = input});
     CliOutcome outcome;
-    if (!run.Started())
+    if (!run.finished)
         return outcome;
-    QProcess &process = run.Process();
-    process.write(input);
-    process.closeWriteChannel();
-    // Generous for a loaded machine; a normal call takes milliseconds.
-    if (!process.waitForFinished(60000))
-        return outcome;
-    if (process.exitStatus() == QProcess::NormalExit)
-        outcome.status = process.exitCode();
-    outcome.out = process.readAllStandardOutput().toStdString();
-    outcome.err = process.readAllStandardError().toStdString();
+    if (run.normalExit)
+        outcome.status = run.exitCode;
+    outcome.out = run.out.toStdString();
+    outcome.err = run.err.toStdString();
     return outcome;
 }
 

@@ -3,7 +3,6 @@
 #include "Statements.h"
 #include "TestSupport.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -132,12 +131,12 @@ TEST(TableKey, SqlCipherShellOpensTheShippedFileWithThePassword) {
     std::string password = TablePassword();
     for (std::size_t at = 0; (at = password.find('\'', at)) != std::string::npos; at += 2)
         password.insert(at, 1, '\'');
-    QProcess process;
-    process.start(shell, {QString::fromStdString(TDMMain::DatabaseFile(dir.DataDir()).string())});
-    process.write(
-        QByteArray::fromStdString("PRAGMA key = '" + password + "';\nselect count(*) from LB;\n"));
-    process.closeWriteChannel();
-    ASSERT_TRUE(process.waitForFinished(30000));
-    EXPECT_EQ(process.readAllStandardOutput().trimmed().toStdString(), std::to_string(expected))
-        << process.readAllStandardError().toStdString();
+    const test::ProgramRun run = test::RunProgram(
+        shell,
+        {.arguments = {QString::fromStdString(TDMMain::DatabaseFile(dir.DataDir()).string())},
+         .input = QByteArray::fromStdString("PRAGMA key = '" + password +
+                                            "';\nselect count(*) from LB;\n"),
+         .timeoutMs = 30000});
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.out.trimmed().toStdString(), std::to_string(expected)) << run.err.toStdString();
 }

@@ -1,5 +1,6 @@
 // The About window and its picture window, offscreen on a real unit database.
 
+#include "GlobalScopes.h"
 #include "ProgramDir.h"
 #include "Statements.h"
 #include "TApplication.h"
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace metrivo;
 
 namespace {
@@ -30,17 +33,9 @@ namespace {
 class AboutTest : public ::testing::Test {
 protected:
     test::EmptyDataDir dir;
-    std::unique_ptr<db::TDMMain> dm;
-
-    void SetUp() override {
-        SetProgramDir(QString::fromStdString(dir.Root().string()));
-        dm = std::make_unique<db::TDMMain>(dir.DataDir());
-        db::DMMain = dm.get();
-    }
-    void TearDown() override {
-        db::DMMain = nullptr;
-        SetProgramDir({});
-    }
+    const test::ProgramDirScope programDir{dir.Root()};
+    std::unique_ptr<db::TDMMain> dm = std::make_unique<db::TDMMain>(dir.DataDir());
+    std::optional<test::DataModuleScope> module{std::in_place, *dm}; // ends before dm does
 };
 
 QColor FontColour(const QLabel *label) {
@@ -82,8 +77,9 @@ TEST_F(AboutTest, ShowsTheDatabaseFileAndWhetherChangesAreSavedThere) {
         EXPECT_EQ(about.LabelFileKind->text(),
                   QStringLiteral("程序文件夹里的文件，您的修改保存在这里。"));
     }
+    module.reset();
     dm = std::make_unique<db::TDMMain>(dir.DataDir(), db::TDMMain::Access::ReadOnly);
-    db::DMMain = dm.get();
+    module.emplace(*dm);
     TFrmAbout about;
     EXPECT_EQ(about.EditFile->text(), file);
     EXPECT_EQ(about.LabelFileKind->text(), QStringLiteral("程序文件夹里的文件，只读，不能修改。"));
@@ -91,8 +87,8 @@ TEST_F(AboutTest, ShowsTheDatabaseFileAndWhetherChangesAreSavedThere) {
 
 // An installed program works on the user's own copy, and says so.
 TEST_F(AboutTest, NamesTheUsersOwnCopyOfAnInstalledProgram) {
+    module.reset();
     dm.reset(); // the file whole, without a WAL beside it, before it is copied
-    db::DMMain = nullptr;
     QTemporaryDir tree;
     QDir root(tree.path());
     ASSERT_TRUE(root.mkpath(QStringLiteral("bin")));
@@ -105,9 +101,9 @@ TEST_F(AboutTest, NamesTheUsersOwnCopyOfAnInstalledProgram) {
     ASSERT_TRUE(QFile::copy(shipped, copy));
     const test::ScopedEnv env(
         {{"XDG_DATA_HOME", root.filePath(QStringLiteral("home/data")).toUtf8()}});
-    SetProgramDir(root.filePath(QStringLiteral("bin")));
+    const test::ProgramDirScope installed(root.filePath(QStringLiteral("bin")));
     dm = std::make_unique<db::TDMMain>(QFileInfo(copy).absolutePath().toStdString());
-    db::DMMain = dm.get();
+    module.emplace(*dm);
     TFrmAbout about;
     EXPECT_EQ(about.EditFile->text(), QDir::toNativeSeparators(copy));
     EXPECT_EQ(about.LabelFileKind->text(), QStringLiteral("您自己的副本，您的修改保存在这里。"));

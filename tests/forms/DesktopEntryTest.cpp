@@ -38,11 +38,10 @@ QByteArray ReadAll(const QString &file) {
 
 // desktop-file-validate's complaints, empty when it accepts the entry.
 QString Validate(const QString &entry) {
-    QProcess validate;
-    validate.setProcessChannelMode(QProcess::MergedChannels);
-    validate.start(QStringLiteral("desktop-file-validate"), {entry});
-    validate.waitForFinished(20000);
-    return validate.exitCode() == 0 ? QString() : QString::fromUtf8(validate.readAll());
+    const test::ProgramRun validate = test::RunProgram(
+        QStringLiteral("desktop-file-validate"),
+        {.arguments = {entry}, .channels = QProcess::MergedChannels, .timeoutMs = 20000});
+    return validate.exitCode == 0 ? QString() : validate.Output();
 }
 
 bool HaveProgram(const char *name) {
@@ -116,14 +115,15 @@ TEST(DesktopEntry, LaunchesExactlyTheProgramsPathWhateverItsFolderHolds) {
         script.write("#!/bin/sh\nprintf '%s' \"$0\" > \"$MARK\"\n");
     }
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess launcher;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment env;
     env.insert(QStringLiteral("MARK"), mark);
-    launcher.setProcessEnvironment(env);
-    launcher.start(QStringLiteral("gio"), {QStringLiteral("launch"), home.Entry()});
-    ASSERT_TRUE(launcher.waitForFinished(20000));
+    const test::ProgramRun launcher = test::RunProgram(
+        QStringLiteral("gio"), {.arguments = {QStringLiteral("launch"), home.Entry()},
+                                .environment = env,
+                                .timeoutMs = 20000});
+    ASSERT_TRUE(launcher.finished);
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFileInfo(mark).size() > 0; }, 10000))
-        << launcher.readAllStandardError().toStdString();
+        << launcher.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(ReadAll(mark)), program);
 }
 

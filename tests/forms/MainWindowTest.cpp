@@ -46,17 +46,8 @@ bool WaitForFile(const QString &path, int ms = 5000) {
 
 class MainWindowTest : public test::DataModuleFixture<test::EmptyDataDir> {
 protected:
+    const test::ProgramDirScope programDir{dir.Root()};
     int length = 0, mass = 0;
-
-    void SetUp() override {
-        SetProgramDir(Root());
-        DataModuleFixture::SetUp();
-    }
-
-    void TearDown() override {
-        DataModuleFixture::TearDown();
-        SetProgramDir({});
-    }
 
     QString Root() const { return QString::fromStdString(dir.Root().string()); }
 
@@ -119,8 +110,9 @@ protected:
     // What a read-only file (or one the program may not write) gives: a connection that takes
     // no writes. Root may write any file, so the mode is asked for rather than set with chmod.
     void ReopenReadOnly() {
+        module.reset();
         dm = std::make_unique<db::TDMMain>(dir.DataDir(), db::TDMMain::Access::ReadOnly);
-        db::DMMain = dm.get();
+        module.emplace(*dm);
     }
     QString DatabaseFile() const {
         return QDir::toNativeSeparators(

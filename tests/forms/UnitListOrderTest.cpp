@@ -1,6 +1,7 @@
 // The unit lists of the main window on the shipped database: every category shows its units
 // in the catalogue's order, in lists that lay out without measuring every item.
 #include "CatalogueTestSupport.h"
+#include "GlobalScopes.h"
 #include "ProgramDir.h"
 #include "TestSupport.h"
 #include "UnitListView.h"
@@ -15,9 +16,9 @@ using namespace metrivo;
 
 TEST(UnitLists, EveryCategoryShowsItsUnitsInCatalogueOrder) {
     test::TempDataDir dir;
-    SetProgramDir(QString::fromStdString(dir.Root().string()));
+    const test::ProgramDirScope programDir(dir.Root());
     db::TDMMain dm(dir.DataDir());
-    db::DMMain = &dm;
+    const test::DataModuleScope module(dm);
     {
         TFrmMain window;
         auto *box = window.findChild<QComboBox *>(QStringLiteral("FlatComboBoxLb"));
@@ -43,6 +44,4 @@ TEST(UnitLists, EveryCategoryShowsItsUnitsInCatalogueOrder) {
             }
         }
     }
-    db::DMMain = nullptr;
-    SetProgramDir({});
 }

@@ -30,27 +30,15 @@ namespace {
 
 const QString kBuildDir = QStringLiteral(METRIVO_BUILD_DIR);
 
-struct ProcessRun {
-    bool finished = false;
-    int exitCode = -1;
-    QString output;
-};
-
-ProcessRun RunProcess(const QString &program, const QStringList &args, int timeoutMs,
-                      const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment()) {
-    QProcess process;
-    process.setProcessEnvironment(env);
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, args);
-    ProcessRun run;
-    run.finished = process.waitForFinished(timeoutMs);
-    if (!run.finished) {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-    run.exitCode = process.exitCode();
-    run.output = QString::fromUtf8(process.readAll());
-    return run;
+// Runs a program to its end, both its channels in one output; a given environment is the
+// program's whole environment, else it gets this process's.
+test::ProgramRun RunProcess(const QString &program, const QStringList &args, int timeoutMs,
+                            const QProcessEnvironment &env = {}) {
+    return test::RunProgram(program, {.arguments = args,
+                                      .environment = env,
+                                      .inheritEnvironment = env.isEmpty(),
+                                      .channels = QProcess::MergedChannels,
+                                      .timeoutMs = timeoutMs});
 }
 
 // Every file below dir with its bytes, to show that nothing was written there.
@@ -122,7 +110,7 @@ protected:
         EXPECT_TRUE(QFile::copy(QStringLiteral(METRIVO_STARTUP_PROBE), probe));
         return probe;
     }
-    ProcessRun StartProbe(const QString &probe) const {
+    test::ProgramRun StartProbe(const QString &probe) const {
         return RunProcess(QStringLiteral("setpriv"), AsUser(probe, {QStringLiteral("switch")}),
                           30000, UserEnvironment());
     }
@@ -130,23 +118,24 @@ protected:
     // The installed command-line program, run as the user, prints expected for args.
     void ExpectConversion(const QString &bin, const QStringList &args,
                           const QString &expected) const {
-        const ProcessRun run =
+        const test::ProgramRun run =
             RunProcess(QStringLiteral("setpriv"), AsUser(bin + QStringLiteral("/metrivo"), args),
                        30000, UserEnvironment());
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_EQ(run.output.trimmed(), expected) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.Output().toStdString();
+        EXPECT_EQ(run.Output().trimmed(), expected) << args.join(QLatin1Char(' ')).toStdString();
     }
 
     // A category switch and the close reached the user's own files.
-    void ExpectSwitchKept(const ProcessRun &run) const {
+    void ExpectSwitchKept(const test::ProgramRun &run) const {
         ASSERT_TRUE(run.finished);
-        EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-        EXPECT_FALSE(run.output.contains(QStringLiteral("MODAL"))) << run.output.toStdString();
-        EXPECT_FALSE(run.output.contains(QStringLiteral("BOX"))) << run.output.toStdString();
-        const qsizetype at = run.output.indexOf(QStringLiteral("SWITCHED\t"));
-        ASSERT_GE(at, 0) << run.output.toStdString();
-        const QString category = run.output.mid(at + 9).section(QLatin1Char('\n'), 0, 0).trimmed();
+        EXPECT_EQ(run.exitCode, 0) << run.Output().toStdString();
+        EXPECT_FALSE(run.Output().contains(QStringLiteral("MODAL"))) << run.Output().toStdString();
+        EXPECT_FALSE(run.Output().contains(QStringLiteral("BOX"))) << run.Output().toStdString();
+        const qsizetype at = run.Output().indexOf(QStringLiteral("SWITCHED\t"));
+        ASSERT_GE(at, 0) << run.Output().toStdString();
+        const QString category =
+            run.Output().mid(at + 9).section(QLatin1Char('\n'), 0, 0).trimmed();
         const QSettings ini(ConfigFolder() + QStringLiteral("/syscfg.ini"), QSettings::IniFormat);
         EXPECT_EQ(ini.value(QStringLiteral("Last/LbName")).toString(), category);
         EXPECT_EQ(ini.value(QStringLiteral("Last/LoadDate")).toString(),
@@ -162,10 +151,10 @@ protected:
 
 TEST_F(OrdinaryUser, WorksFromTheInstalledTreeAndWritesOnlyInTheUsersFolders) {
     const QString prefix = tmp.path() + QStringLiteral("/prefix");
-    const ProcessRun install = RunProcess(
+    const test::ProgramRun install = RunProcess(
         QStringLiteral("cmake"),
         {QStringLiteral("--install"), kBuildDir, QStringLiteral("--prefix"), prefix}, 120000);
-    ASSERT_EQ(install.exitCode, 0) << install.output.toStdString();
+    ASSERT_EQ(install.exitCode, 0) << install.Output().toStdString();
     const QString bin = prefix + QStringLiteral("/bin");
     const QString probe = PlaceProbeIn(bin);
     const auto before = Snapshot(prefix);
@@ -180,16 +169,17 @@ TEST_F(OrdinaryUser, WorksFromTheInstalledTreeAndWritesOnlyInTheUsersFolders) {
     // The installed ConvDesk itself, started on a new day: it gets past the splash and
     // stays up, with nothing to log.
     QFile::remove(ConfigFolder() + QStringLiteral("/syscfg.ini"));
-    QProcess convDesk;
-    convDesk.setProcessEnvironment(UserEnvironment());
-    convDesk.start(QStringLiteral("setpriv"), AsUser(bin + QStringLiteral("/ConvDesk"), {}));
-    ASSERT_TRUE(convDesk.waitForStarted());
+    test::OffscreenProgram convDesk(QStringLiteral("setpriv"),
+                                    {.arguments = AsUser(bin + QStringLiteral("/ConvDesk"), {}),
+                                     .environment = UserEnvironment(),
+                                     .inheritEnvironment = false});
+    ASSERT_TRUE(convDesk.Started());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return QFile::exists(ConfigFolder() + QStringLiteral("/syscfg.ini")); }, 15000));
     QTest::qWait(4000); // the splash
-    EXPECT_EQ(convDesk.state(), QProcess::Running) << convDesk.readAll().toStdString();
-    convDesk.kill();
-    convDesk.waitForFinished();
+    EXPECT_EQ(convDesk.Process().state(), QProcess::Running)
+        << convDesk.Process().readAll().toStdString();
+    convDesk.Stop();
     EXPECT_FALSE(QFile::exists(DataFolder() + QStringLiteral("/Error.log")));
 
     // Then it reads the user's copy: a unit the user added there is known to it.
@@ -223,12 +213,12 @@ TEST_F(OrdinaryUser, APortableFolderTheUserMayNotWriteGivesTheUserACopy) {
 QString Field(const QString &deb, const char *name) {
     return RunProcess(QStringLiteral("dpkg-deb"),
                       {QStringLiteral("-f"), deb, QString::fromLatin1(name)}, 30000)
-        .output;
+        .Output();
 }
 
 void ExpectInstalledTree(const QString &deb) {
     const QString contents =
-        RunProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, 30000).output;
+        RunProcess(QStringLiteral("dpkg-deb"), {QStringLiteral("--contents"), deb}, 30000).Output();
     for (const char *path :
          {"./usr/bin/ConvDesk", "./usr/bin/TempTool", "./usr/bin/MoneyCaps", "./usr/bin/metrivo",
           "./usr/share/metrivo/Units.db", "./usr/share/metrivo/HELP.TXT",
@@ -276,7 +266,7 @@ void ExpectDatedVersion(const QString &deb) {
              Order{"upgrades the undated package of the same program", program, "gt"},
              Order{"stays below the next point release", program + ".1", "lt"},
          }) {
-        const ProcessRun compare =
+        const test::ProgramRun compare =
             RunProcess(QStringLiteral("dpkg"),
                        {QStringLiteral("--compare-versions"), QString::fromStdString(version),
                         QString::fromLatin1(row.relation), QString::fromStdString(row.other)},
@@ -303,17 +293,17 @@ void ExpectIndentedDescription(const QString &deb) {
 void ExpectLintianFindsNoError(const QString &deb) {
     if (QStandardPaths::findExecutable(QStringLiteral("lintian")).isEmpty())
         GTEST_SKIP() << "lintian is not installed (scripts/setup.sh installs it)";
-    const ProcessRun lint = RunProcess(QStringLiteral("lintian"), {deb}, 600000);
-    ASSERT_TRUE(lint.finished) << lint.output.toStdString();
+    const test::ProgramRun lint = RunProcess(QStringLiteral("lintian"), {deb}, 600000);
+    ASSERT_TRUE(lint.finished) << lint.Output().toStdString();
     QStringList errors;
     QStringList tags;
-    for (const QString &line : lint.output.split(QLatin1Char('\n'))) {
+    for (const QString &line : lint.Output().split(QLatin1Char('\n'))) {
         if (line.startsWith(QStringLiteral("E: ")))
             errors << line;
         if (line.size() > 2 && line.at(1) == QLatin1Char(':'))
             tags << line;
     }
-    EXPECT_TRUE(errors.isEmpty()) << lint.output.toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << lint.Output().toStdString();
     if (!tags.isEmpty())
         std::cout << "lintian:\n" << tags.join(QLatin1Char('\n')).toStdString() << std::endl;
 }
@@ -323,12 +313,12 @@ TEST(DebianPackage, HoldsTheInstalledTreeWithDatedVersionAndPassesLintian) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
             GTEST_SKIP() << tool << " is not installed (scripts/setup.sh installs it)";
     QTemporaryDir out;
-    const ProcessRun pack =
+    const test::ProgramRun pack =
         RunProcess(QStringLiteral("cpack"),
                    {QStringLiteral("-G"), QStringLiteral("DEB"), QStringLiteral("-B"), out.path(),
                     QStringLiteral("--config"), kBuildDir + QStringLiteral("/CPackConfig.cmake")},
                    120000);
-    ASSERT_EQ(pack.exitCode, 0) << pack.output.toStdString();
+    ASSERT_EQ(pack.exitCode, 0) << pack.Output().toStdString();
     const QStringList debs = QDir(out.path()).entryList({QStringLiteral("*.deb")});
     ASSERT_EQ(debs.size(), 1);
     const QString deb = out.path() + QLatin1Char('/') + debs.front();
@@ -359,20 +349,20 @@ TEST(InstalledMetadata, DesktopEntriesAndAppStreamAreValid) {
     EXPECT_EQ(metainfo.size(), 3);
     if (!QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate")).isEmpty()) {
         for (const QString &entry : entries) {
-            const ProcessRun run = RunProcess(QStringLiteral("desktop-file-validate"),
-                                              {source + QLatin1Char('/') + entry}, 30000);
-            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
-            EXPECT_TRUE(run.output.isEmpty()) << run.output.toStdString();
+            const test::ProgramRun run = RunProcess(QStringLiteral("desktop-file-validate"),
+                                                    {source + QLatin1Char('/') + entry}, 30000);
+            EXPECT_EQ(run.exitCode, 0) << run.Output().toStdString();
+            EXPECT_TRUE(run.Output().isEmpty()) << run.Output().toStdString();
         }
     }
     if (!QStandardPaths::findExecutable(QStringLiteral("appstreamcli")).isEmpty()) {
         for (const QString &file : metainfo) {
-            const ProcessRun run =
+            const test::ProgramRun run =
                 RunProcess(QStringLiteral("appstreamcli"),
                            {QStringLiteral("validate"), QStringLiteral("--no-net"),
                             source + QLatin1Char('/') + file},
                            30000);
-            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+            EXPECT_EQ(run.exitCode, 0) << run.Output().toStdString();
         }
     }
 }

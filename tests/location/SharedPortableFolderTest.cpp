@@ -23,12 +23,6 @@ using namespace metrivo;
 
 namespace {
 
-struct Started {
-    bool finished = false;
-    int exitCode = -1;
-    QString output;
-};
-
 long long Count(db::Connection &c, const std::string &sql, const std::string &name = {}) {
     db::Statement s(c, sql);
     if (!name.empty())
@@ -91,27 +85,19 @@ protected:
     }
 
     // ConvDesk's start as the other user, up to its main window.
-    Started StartAsOtherUser() const {
+    test::ProgramRun StartAsOtherUser() const {
         QProcessEnvironment env;
         env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
         env.insert(QStringLiteral("HOME"), home);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        process.start(QStringLiteral("setpriv"),
-                      {QStringLiteral("--reuid=%1").arg(uid), QStringLiteral("--regid=%1").arg(gid),
-                       QStringLiteral("--clear-groups"), QStringLiteral("--"),
-                       folder + QStringLiteral("/ConvDeskProbe")});
-        Started run;
-        run.finished = process.waitForFinished(60000);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        run.exitCode = process.exitCode();
-        run.output = QString::fromUtf8(process.readAll());
-        return run;
+        return test::RunProgram(
+            QStringLiteral("setpriv"),
+            {.arguments = {QStringLiteral("--reuid=%1").arg(uid),
+                           QStringLiteral("--regid=%1").arg(gid), QStringLiteral("--clear-groups"),
+                           QStringLiteral("--"), folder + QStringLiteral("/ConvDeskProbe")},
+             .environment = env,
+             .inheritEnvironment = false,
+             .channels = QProcess::MergedChannels});
     }
 };
 
@@ -127,10 +113,11 @@ TEST_F(SharedPortableFolder, AFailedFirstUpgradeCheckNeverUndoesTheUsersChanges)
         db::Connection owner(Shipped(), db::TablePassword(), db::Connection::Mode::OpenExisting);
         owner.Execute("PRAGMA locking_mode = EXCLUSIVE");
         owner.Execute("BEGIN EXCLUSIVE");
-        const Started first = StartAsOtherUser();
+        const test::ProgramRun first = StartAsOtherUser();
         ASSERT_TRUE(first.finished);
-        EXPECT_EQ(first.exitCode, 0) << first.output.toStdString();
-        EXPECT_TRUE(first.output.contains(QStringLiteral("MAIN"))) << first.output.toStdString();
+        EXPECT_EQ(first.exitCode, 0) << first.Output().toStdString();
+        EXPECT_TRUE(first.Output().contains(QStringLiteral("MAIN")))
+            << first.Output().toStdString();
         owner.Execute("ROLLBACK");
     }
     ASSERT_TRUE(QFile::exists(QString::fromStdString(Copy())));
@@ -154,9 +141,9 @@ TEST_F(SharedPortableFolder, AFailedFirstUpgradeCheckNeverUndoesTheUsersChanges)
         shipped.Execute("insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) "
                         "select '新尺', SSLBID, JBBZ * 2, 0, DWID from DW where DWMC = '米'");
     }
-    const Started upgraded = StartAsOtherUser();
+    const test::ProgramRun upgraded = StartAsOtherUser();
     ASSERT_TRUE(upgraded.finished);
-    EXPECT_EQ(upgraded.exitCode, 0) << upgraded.output.toStdString();
+    EXPECT_EQ(upgraded.exitCode, 0) << upgraded.Output().toStdString();
 
     db::Connection copy(Copy(), db::TablePassword(), db::Connection::Mode::OpenReadOnly);
     EXPECT_EQ(Count(copy, "select count(*) from DW where DWID = -100 and DWMC = ?", "2099-01-01"),

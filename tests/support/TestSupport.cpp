@@ -129,14 +129,20 @@ ScopedEnv::~ScopedEnv() {
     }
 }
 
-OffscreenProgram::OffscreenProgram(const QString &program, const QStringList &arguments,
-                                   const QProcessEnvironment &env) {
-    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
-    all.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    all.insert(env);
-    process_.setProcessEnvironment(all);
-    process_.start(program, arguments);
+OffscreenProgram::OffscreenProgram(const QString &program, const ProgramOptions &options) {
+    QProcessEnvironment env = options.inheritEnvironment ? QProcessEnvironment::systemEnvironment()
+                                                         : QProcessEnvironment();
+    if (options.offscreen)
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(options.environment);
+    process_.setProcessEnvironment(env);
+    process_.setProcessChannelMode(options.channels);
+    process_.start(program, options.arguments);
 }
+
+OffscreenProgram::OffscreenProgram(const QString &program, const QStringList &arguments,
+                                   const QProcessEnvironment &env)
+    : OffscreenProgram(program, ProgramOptions{.arguments = arguments, .environment = env}) {}
 
 OffscreenProgram::~OffscreenProgram() {
     Stop();
@@ -147,6 +153,28 @@ void OffscreenProgram::Stop() {
         process_.kill();
         process_.waitForFinished(5000);
     }
+}
+
+QStringList ProgramRun::Lines() const {
+    return Output().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+ProgramRun RunProgram(const QString &program, const ProgramOptions &options) {
+    OffscreenProgram running(program, options);
+    QProcess &process = running.Process();
+    ProgramRun run;
+    run.started = running.Started();
+    if (!run.started)
+        return run;
+    process.write(options.input);
+    process.closeWriteChannel();
+    run.finished = process.waitForFinished(options.timeoutMs);
+    running.Stop();
+    run.normalExit = process.exitStatus() == QProcess::NormalExit;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 void ExpectStagedToolKeepsRunning(const char *name) {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -102,10 +103,26 @@ private:
     std::vector<Setting> saved_;
 };
 
-// A program started on the offscreen platform, with `env` added to this process's
-// environment; killed when the object goes, if it still runs.
+// How a test starts a program.
+struct ProgramOptions {
+    QStringList arguments{};
+    // Added to this process's environment, or the whole environment without `inherit`.
+    QProcessEnvironment environment{};
+    bool inheritEnvironment = true;
+    // QT_QPA_PLATFORM=offscreen on top, so that no window reaches a screen.
+    bool offscreen = true;
+    QProcess::ProcessChannelMode channels = QProcess::SeparateChannels;
+    // RunProgram: written to standard input, which is then closed.
+    QByteArray input{};
+    // RunProgram: how long it may run before it is killed (generous for a loaded machine).
+    int timeoutMs = 60000;
+};
+
+// A program started as `options` say; killed when the object goes, if it still runs.
 class OffscreenProgram {
 public:
+    OffscreenProgram(const QString &program, const ProgramOptions &options);
+    // With `env` added to this process's environment.
     OffscreenProgram(const QString &program, const QStringList &arguments = {},
                      const QProcessEnvironment &env = {});
     ~OffscreenProgram();
@@ -120,6 +137,24 @@ public:
 private:
     QProcess process_;
 };
+
+// One run of a program to its end.
+struct ProgramRun {
+    bool started = false;
+    bool finished = false; // ended by itself within the time allowed
+    bool normalExit = false;
+    int exitCode = -1;
+    QByteArray out; // standard output (with standard error when the channels are merged)
+    QByteArray err;
+
+    QString Output() const { return QString::fromUtf8(out); }
+    // The non-empty lines of the standard output.
+    QStringList Lines() const;
+};
+
+// Runs a program to its end as `options` say, feeding it `options.input`; killed once it
+// runs longer than `options.timeoutMs`.
+ProgramRun RunProgram(const QString &program, const ProgramOptions &options = {});
 
 // Starts the staged tool Tools/<name> offscreen, as ConvDesk's Tools menu starts it, and
 // expects it to come up and keep running for a moment; stops it afterwards.
