@@ -4,7 +4,6 @@
 #include "NameCollisions.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <map>
@@ -12,7 +11,6 @@
 #include <set>
 
 #include <gmpxx.h>
-#include <mpfr.h>
 
 namespace metrivo::catalogue {
 
@@ -52,65 +50,6 @@ struct Exact {
         return text;
     }
 };
-
-// An MPFR number that frees itself.
-class Real {
-public:
-    explicit Real(mpfr_prec_t precision) { mpfr_init2(x_, precision); }
-    ~Real() { mpfr_clear(x_); }
-    Real(const Real &) = delete;
-    Real &operator=(const Real &) = delete;
-    mpfr_ptr get() { return x_; }
-
-private:
-    mpfr_t x_;
-};
-
-// The double nearest to x (ties to even) when x rounds to a normal double, else nothing.
-std::optional<double> ToNormalDouble(mpfr_ptr x) {
-    Real rounded(DBL_MANT_DIG);
-    mpfr_set(rounded.get(), x, MPFR_RNDN);
-    // x = m × 2^e with m in [1/2, 1); normal doubles have e in [DBL_MIN_EXP, DBL_MAX_EXP].
-    const mpfr_exp_t e = mpfr_get_exp(rounded.get());
-    if (e < DBL_MIN_EXP || e > DBL_MAX_EXP)
-        return std::nullopt;
-    return mpfr_get_d(rounded.get(), MPFR_RNDN);
-}
-
-// The double nearest to the exact value. A rational rounds once, correctly, in MPFR. With
-// π the value is bracketed by rounding every step down and every step up; when both ends
-// round to the same double it is the nearest one, else the bracket is narrowed.
-std::optional<double> NearestDouble(const Exact &x) {
-    if (x.PiPower == 0) {
-        Real r(DBL_MANT_DIG);
-        mpfr_set_q(r.get(), x.Q.get_mpq_t(), MPFR_RNDN);
-        return ToNormalDouble(r.get());
-    }
-    for (mpfr_prec_t precision = 128; precision <= 8192; precision *= 2) {
-        std::optional<double> ends[2];
-        for (const bool up : {false, true}) {
-            // q × π^k (k > 0) or q / π^-k: the power of π rounds the other way when dividing.
-            const mpfr_rnd_t toward = up ? MPFR_RNDU : MPFR_RNDD;
-            const mpfr_rnd_t piToward = (x.PiPower > 0) == up ? MPFR_RNDU : MPFR_RNDD;
-            Real pi(precision), value(precision);
-            mpfr_const_pi(pi.get(), piToward);
-            mpfr_pow_ui(pi.get(), pi.get(), static_cast<unsigned long>(std::abs(x.PiPower)),
-                        piToward);
-            if (x.PiPower > 0)
-                mpfr_mul_q(value.get(), pi.get(), x.Q.get_mpq_t(), toward);
-            else {
-                mpfr_set_q(value.get(), x.Q.get_mpq_t(), toward);
-                mpfr_div(value.get(), value.get(), pi.get(), toward);
-            }
-            ends[up ? 1 : 0] = ToNormalDouble(value.get());
-        }
-        if (!ends[0] || !ends[1])
-            return std::nullopt;
-        if (*ends[0] == *ends[1])
-            return ends[0];
-    }
-    return std::nullopt; // not reached for any value a catalogue can hold
-}
 
 // --- Reading the file ---------------------------------------------------------------
 
@@ -396,13 +335,13 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
         if (scale && map.Factor.PiPower != 0)
             Fail(unit.Line,
                  "a unit of a scale with an offset cannot have π in its factor: " + unit.Name);
-        const auto nearest = NearestDouble(map.Factor);
+        unit.ExactValue = ExactFactor(map.Factor.Q, map.Factor.PiPower);
+        const auto nearest = unit.ExactValue.NearestDouble();
         if (!nearest)
             Fail(unit.Line, "factor " + map.Factor.ToText() + " of " + unit.Name +
                                 " cannot be stored as a normal double");
         unit.Factor = *nearest;
         unit.Exact = map.Factor.ToText();
-        unit.ExactValue = ExactFactor(map.Factor.Q, map.Factor.PiPower);
         unit.Kind = scale ? K::Offset : map.Kind;
         unit.Offset = map.Offset;
     }
