@@ -132,10 +132,10 @@ Exact ParseTerm(std::string_view text, int line, const std::string &whole, int &
     return value;
 }
 
-// A definition: a term, or term/term. Refuses zero, negative and a zero divisor.
-Exact ParseDefinition(const std::string &text, int line) {
+// A term, or term/term, with the signs of both terms; refuses a zero divisor.
+Exact ParseTermRatio(const std::string &text, int line, int &signA, int &signB) {
     const auto slash = text.find('/');
-    int signA = 1, signB = 1;
+    signA = signB = 1;
     Exact value = ParseTerm(std::string_view(text).substr(0, slash), line, text, signA);
     if (slash != std::string::npos) {
         const Exact divisor =
@@ -145,6 +145,13 @@ Exact ParseDefinition(const std::string &text, int line) {
         if (signA != 0)
             value = value / divisor;
     }
+    return value;
+}
+
+// A definition: a term, or term/term. Refuses zero, negative and a zero divisor.
+Exact ParseDefinition(const std::string &text, int line) {
+    int signA = 1, signB = 1;
+    const Exact value = ParseTermRatio(text, line, signA, signB);
     if (signA < 0 || signB < 0)
         Fail(line, "the factor must be positive, not negative: \"" + text + "\"");
     if (signA == 0)
@@ -154,17 +161,8 @@ Exact ParseDefinition(const std::string &text, int line) {
 
 // The offset after "+" or "-": a decimal or a ratio of two, without sign or π; 0 allowed.
 mpq_class ParseOffset(const std::string &text, int line) {
-    const auto slash = text.find('/');
     int signA = 1, signB = 1;
-    Exact value = ParseTerm(std::string_view(text).substr(0, slash), line, text, signA);
-    if (slash != std::string::npos) {
-        const Exact divisor =
-            ParseTerm(std::string_view(text).substr(slash + 1), line, text, signB);
-        if (signB == 0)
-            Fail(line, "division by zero in \"" + text + "\"");
-        if (signA != 0)
-            value = value / divisor;
-    }
+    const Exact value = ParseTermRatio(text, line, signA, signB);
     if (value.PiPower != 0 || signA < 0 || signB < 0 || text.empty() || text[0] == '+')
         Fail(line, "an offset is a number without sign or π: \"" + text + "\"");
     return signA == 0 ? mpq_class(0) : value.Q;

@@ -434,27 +434,18 @@ private:
                 {category.Name, unit.Name, MergeResult::Reason::NoSharedUnit});
             return;
         }
-        std::string name = unit.Name;
-        if (const auto same = copyUnits.find(name); same != copyUnits.end()) {
-            if (SameFactor(same->second.Factor, *factor)) {
-                Record(names); // the user made the very same unit: theirs stays
-                return;
-            }
-            // The user's unit of that name is another unit: theirs stays, the shipped one
-            // comes under a clear name.
-            name = ClearName(unit.Name);
-            if (copyUnits.count(name)) {
-                result_.leftOut.push_back(
-                    {category.Name, unit.Name, MergeResult::Reason::NameTaken});
-                Record(names);
-                return;
-            }
-            result_.renamed.push_back({category.Name, unit.Name, name});
+        if (const auto same = copyUnits.find(unit.Name);
+            same != copyUnits.end() && SameFactor(same->second.Factor, *factor)) {
+            Record(names); // the user made the very same unit: theirs stays
+            return;
         }
+        const std::optional<std::string> name = ArrivalName(category, unit, copyUnits);
+        if (!name)
+            return;
         const CopyUnit *base = BaseOf(copyUnits);
         const int reference = isBase ? 0 : base ? base->Id : AnyId(copyUnits);
-        const int id = InsertCopyUnit(copy_, name, categoryId, *factor, isBase, reference);
-        copyUnits.emplace(name, CopyUnit{id, *factor, isBase});
+        const int id = InsertCopyUnit(copy_, *name, categoryId, *factor, isBase, reference);
+        copyUnits.emplace(*name, CopyUnit{id, *factor, isBase});
         CopyAliases(unit.Id, id);
         CopyExactFactor(unit, *factor, id);
         Record(names);
@@ -476,25 +467,33 @@ private:
                 {category.Name, unit.Name, MergeResult::Reason::NoSharedUnit});
             return;
         }
-        std::string name = unit.Name;
-        if (copyUnits.count(name)) {
-            name = ClearName(unit.Name);
-            if (copyUnits.count(name)) {
-                result_.leftOut.push_back(
-                    {category.Name, unit.Name, MergeResult::Reason::NameTaken});
-                Record(names);
-                return;
-            }
-            result_.renamed.push_back({category.Name, unit.Name, name});
-        }
+        const std::optional<std::string> name = ArrivalName(category, unit, copyUnits);
+        if (!name)
+            return;
         const int reference = isBase ? 0 : copyBase->Id;
-        const int id = InsertCopyUnit(copy_, name, categoryId, std::nullopt, isBase, reference);
-        copyUnits.emplace(name, CopyUnit{id, 0, isBase});
+        const int id = InsertCopyUnit(copy_, *name, categoryId, std::nullopt, isBase, reference);
+        copyUnits.emplace(*name, CopyUnit{id, 0, isBase});
         CopyAliases(unit.Id, id);
         WriteCopyExactRow(copy_, id, row->second);
         ++result_.exactFactorsAdded;
         Record(names);
         ++result_.unitsAdded;
+    }
+
+    // The name a shipped unit arrives under: its own, or a clear name where a unit of the
+    // user's holds it (theirs stays); nothing, told and recorded, when that is taken too.
+    std::optional<std::string> ArrivalName(const ShippedCategory &category, const ShippedUnit &unit,
+                                           const std::map<std::string, CopyUnit> &copyUnits) {
+        if (!copyUnits.count(unit.Name))
+            return unit.Name;
+        std::string name = ClearName(unit.Name);
+        if (copyUnits.count(name)) {
+            result_.leftOut.push_back({category.Name, unit.Name, MergeResult::Reason::NameTaken});
+            Record({category.Name, unit.Name});
+            return std::nullopt;
+        }
+        result_.renamed.push_back({category.Name, unit.Name, name});
+        return name;
     }
 
     // Whether the copy's base unit of the category is the shipped one, by name.
