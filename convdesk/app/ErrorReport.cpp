@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "GbkText.h"
+#include "Utf8.h"
 
 #include <typeinfo>
 #include <utility>
@@ -38,15 +39,18 @@ const Translation kTranslations[] = {
      "数据库操作失败：数据库文件是只读的，修改没有保存。"},
     {typeid(EDBEngineError), "database or disk is full", T,
      "数据库操作失败：磁盘已满，修改没有保存。请腾出磁盘空间后再试。"},
-    {typeid(EDBEngineError), "disk I/O error", T, "数据库操作失败：读写磁盘时出错，请检查磁盘后再试。"},
-    {typeid(EDBEngineError), "unable to open database file", T, "数据库操作失败：不能打开数据库文件。"},
+    {typeid(EDBEngineError), "disk I/O error", T,
+     "数据库操作失败：读写磁盘时出错，请检查磁盘后再试。"},
+    {typeid(EDBEngineError), "unable to open database file", T,
+     "数据库操作失败：不能打开数据库文件。"},
     {typeid(EDBEngineError), "is not a database", T, kDatabaseBroken},
     {typeid(EDBEngineError), "malformed", T, kDatabaseBroken},
     {typeid(EDBEngineError), "no such table", T, kDatabaseBroken},
     {typeid(EDBEngineError), "", T, kDatabaseFailed},
     {typeid(EConvertError), "is not a valid date", T, "输入的日期或时间不合法！"},
     {typeid(EConvertError), "is not a valid integer value", T, "你输入的不是一个合法的整数！"},
-    {typeid(EConvertError), "is not a valid floating point value", T, "你输入的不是一个合法的实数！"},
+    {typeid(EConvertError), "is not a valid floating point value", T,
+     "你输入的不是一个合法的实数！"},
     {typeid(EConvertError), "", T, "你输入的内容不合法！"},
     {typeid(EDivByZero), "Division by zero", T, kZeroDivisor},
     {typeid(EDivByZero), "", T, kZeroDivisor},
@@ -67,15 +71,10 @@ const Translation kTranslations[] = {
 // A message the program wrote for the user starts with a Chinese character (CJK
 // ideographs, basic block and extension A); the engines' and libraries' do not.
 bool WrittenForTheUser(std::string_view message) {
-    if (message.size() < 3)
+    if (message.empty())
         return false;
-    const auto byte = [&message](std::size_t i) { return static_cast<unsigned char>(message[i]); };
-    if ((byte(0) & 0xF0) != 0xE0 || (byte(1) & 0xC0) != 0x80 || (byte(2) & 0xC0) != 0x80)
-        return false;
-    const unsigned codePoint =
-        ((byte(0) & 0x0Fu) << 12) | ((byte(1) & 0x3Fu) << 6) | (byte(2) & 0x3Fu);
-    return (codePoint >= 0x4E00 && codePoint <= 0x9FFF) ||
-           (codePoint >= 0x3400 && codePoint <= 0x4DBF);
+    const char32_t first = DecodeUtf8(message, 0).CodePoint;
+    return (first >= 0x4E00 && first <= 0x9FFF) || (first >= 0x3400 && first <= 0x4DBF);
 }
 
 constexpr std::string_view kSeparator = "===========================================";
