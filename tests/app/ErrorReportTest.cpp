@@ -26,9 +26,9 @@ using metrivo::EListError;
 using metrivo::EMathError;
 using metrivo::EOleException;
 using metrivo::EOverflow;
+using metrivo::Exception;
 using metrivo::EZeroDivide;
 using metrivo::EZeroReciprocal;
-using metrivo::Exception;
 
 const std::string kAccessViolationText =
     "系统检查到一个错误,请你记录当前窗口名称及做过何种操作。并与软件提供商联系！";
@@ -138,8 +138,8 @@ TEST(TranslateError, EveryErrorTheProgramsRaiseReadsChinese) {
          ErrorDisplay::Translated, "除数不能为零！"},
         {"other math error", Raised<EMathError>("Floating point underflow"),
          ErrorDisplay::Translated, "数值计算出错！"},
-        {"list index", Raised<EListError>(metrivo::ListIndexMessage(-1)),
-         ErrorDisplay::Translated, "所选的项目不在列表中！"},
+        {"list index", Raised<EListError>(metrivo::ListIndexMessage(-1)), ErrorDisplay::Translated,
+         "所选的项目不在列表中！"},
         {"integer error", Raised<EIntError>("Integer overflow"), ErrorDisplay::Translated,
          "整数运算出错！"},
         {"integer division, other text", Raised<EDivByZero>("Integer divide"),

@@ -188,11 +188,13 @@ TEST_F(TempToolWindow, BelowAbsoluteZeroIsRefused) {
         Convert();
         ASSERT_TRUE(box->shown);
         EXPECT_EQ(box->title, QStringLiteral("Metrivo--华氏与摄氏换算 V1.0"));
-        EXPECT_TRUE(box->text.startsWith(QStringLiteral("低于绝对零度"))) << box->text.toStdString();
+        EXPECT_TRUE(box->text.startsWith(QStringLiteral("低于绝对零度")))
+            << box->text.toStdString();
         EXPECT_EQ(box->icon, QMessageBox::Critical);
         for (S other : {S::Celsius, S::Fahrenheit, S::Kelvin}) {
-            if (other != c.source)
+            if (other != c.source) {
                 EXPECT_EQ(Field(other)->text(), QString());
+            }
         }
         EXPECT_EQ(Field(c.source)->text(), QString::fromUtf8(c.typed));
     }
