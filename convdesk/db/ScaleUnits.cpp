@@ -66,9 +66,8 @@ void UpdateScaleUnit(TDMMain &dm, int unitId, const ScaleUnitDefinition &unit) {
     const std::optional<double> factor = StoredFactor(unit.Scale);
     TQuery &q = dm.SharedQuery;
     q.SetSql("update DW set DWMC = ?, SSLBID = " + std::to_string(unit.CategoryId) +
-             ", JBBZ = " + (factor ? "?" : "NULL") +
-             ", Jbdw = 0, DYJLDWID = " + std::to_string(unit.ReferenceId) +
-             " where DWID = " + std::to_string(unitId));
+             ", JBBZ = " + (factor ? "?" : "NULL") + ", Jbdw = 0, DYJLDWID = " +
+             std::to_string(unit.ReferenceId) + " where DWID = " + std::to_string(unitId));
     q.Bind(unit.Name);
     if (factor)
         q.BindFloat(*factor);

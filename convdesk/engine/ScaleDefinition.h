@@ -39,9 +39,9 @@ std::optional<mpq_class> ReadRational(std::string_view text);
 
 // What the user typed for a unit against one reference.
 struct ScaleEntry {
-    std::string Factor;        // a
-    std::string Offset;        // b; temperature only
-    bool Reciprocal = false;   // fuel: x new = a ÷ x R
+    std::string Factor;      // a
+    std::string Offset;      // b; temperature only
+    bool Reciprocal = false; // fuel: x new = a ÷ x R
 };
 
 // The verdict on an entry, in the order the editor tests it.
@@ -50,7 +50,7 @@ enum class ScaleVerdict {
     FactorEmpty,
     FactorInvalid,
     FactorNotPositive,
-    FactorTooLarge,   // beyond 10^±400, or the unit's factor would be outside the double range
+    FactorTooLarge, // beyond 10^±400, or the unit's factor would be outside the double range
     OffsetEmpty,
     OffsetInvalid,
     OffsetTooLarge,   // beyond 10^±400, or the unit's offset would be beyond 10^300
