@@ -1,7 +1,6 @@
 #include "TApplication.h"
 
 #include "ErrorReport.h"
-#include "Exceptions.h"
 
 #include <QLibraryInfo>
 #include <QMessageBox>
@@ -97,8 +96,7 @@ void ReportException(QObject *sender, const std::exception &e) {
 }
 
 QString StandardExceptionText(const std::exception &e) {
-    return QString::fromStdString(
-        app::ErrorText(ExceptionClassName(e).toStdString(), ExceptionMessage(e).toStdString()));
+    return QString::fromStdString(app::ErrorText(e));
 }
 
 QString ExceptionMessage(const std::exception &e) {
@@ -106,11 +104,7 @@ QString ExceptionMessage(const std::exception &e) {
 }
 
 QString ExceptionClassName(const std::exception &e) {
-    if (const auto *own = dynamic_cast<const Exception *>(&e)) {
-        const auto name = own->ClassName();
-        return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    }
-    return QStringLiteral("Exception");
+    return QString::fromStdString(app::ErrorClassName(e));
 }
 
 void ShowStandardException(const std::exception &e, QWidget *parent) {

@@ -68,13 +68,13 @@ void ReportException(QObject *sender, const std::exception &e);
 void ShowStandardException(const std::exception &e, QWidget *parent = nullptr);
 
 // The Chinese text the standard display shows for an exception: the handbook's
-// translation table's text for its class and message (see ErrorReport.h).
+// translation table's text for its type and message (see ErrorReport.h).
 QString StandardExceptionText(const std::exception &e);
 
 // Text of an exception: the message of ours, what() of any other, both UTF-8.
 QString ExceptionMessage(const std::exception &e);
 
-// Class name as the error handler compares it: ours report their own; others "Exception".
+// Class name as Error.log records it: ours report their own; others "Exception".
 QString ExceptionClassName(const std::exception &e);
 
 } // namespace metrivo

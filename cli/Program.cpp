@@ -3,6 +3,7 @@
 #include "DatabaseProblem.h"
 #include "ReadOnlyLocation.h"
 #include "Session.h"
+#include "Utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -18,29 +19,6 @@ namespace {
 
 constexpr std::size_t kOutputChunk = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// Whether a text is well-formed UTF-8 (no overlong forms, no surrogates, at most U+10FFFF).
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        const auto second = static_cast<unsigned char>(text[i + (length > 1)]);
-        if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) ||
-            (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second > 0x8F))
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if (static_cast<unsigned char>(text[i + k]) >> 6 != 2)
-                return false;
-        i += length;
-    }
-    return true;
-}
 
 void Write(std::FILE *file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);

@@ -1,24 +1,21 @@
 #include "GbkText.h"
 
+#include "Utf8.h"
+
 namespace metrivo {
 
 namespace {
 
-// Decodes the code point at s[i] and advances i; malformed input yields U+FFFD.
+// Decodes the code point at s[i] and advances i; a malformed sequence, with the continuation
+// bytes that follow its lead (at most three), yields one U+FFFD.
 char32_t NextCodePoint(std::string_view s, std::size_t &i) {
-    const auto b0 = static_cast<unsigned char>(s[i++]);
-    if (b0 < 0x80)
-        return b0;
-    int extra = b0 >= 0xF0 ? 3 : b0 >= 0xE0 ? 2 : b0 >= 0xC0 ? 1 : -1;
-    if (extra < 0)
-        return 0xFFFD;
-    char32_t cp = b0 & (0x3F >> extra);
-    for (; extra > 0; --extra) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
-            return 0xFFFD;
-        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
-    }
-    return cp;
+    const Utf8Char c = DecodeUtf8(s, i);
+    i += c.Length;
+    if (c.CodePoint != kMalformedUtf8)
+        return c.CodePoint;
+    for (int k = 0; k < 3 && i < s.size() && (static_cast<unsigned char>(s[i]) >> 6) == 2; ++k)
+        ++i;
+    return 0xFFFD;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "NumberText.h"
+#include "Utf8.h"
 
 namespace metrivo {
 
@@ -32,18 +33,12 @@ std::string FoldFullWidth(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (std::size_t i = 0; i < utf8.size();) {
-        // Every character folded is a three-byte sequence (U+3000, U+FF0B to U+FF45).
-        const auto b0 = static_cast<unsigned char>(utf8[i]);
-        if ((b0 == 0xE3 || b0 == 0xEF) && i + 2 < utf8.size()) {
-            const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
-            const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
-            if ((b1 & 0xC0) == 0x80 && (b2 & 0xC0) == 0x80) {
-                const char32_t ch = ((b0 & 0x0F) << 12) | ((b1 & 0x3F) << 6) | (b2 & 0x3F);
-                if (const char32_t folded = FoldFullWidth(ch); folded != ch) {
-                    out += static_cast<char>(folded);
-                    i += 3;
-                    continue;
-                }
+        const Utf8Char c = DecodeUtf8(utf8, i);
+        if (c.CodePoint != kMalformedUtf8) {
+            if (const char32_t folded = FoldFullWidth(c.CodePoint); folded != c.CodePoint) {
+                out += static_cast<char>(folded);
+                i += c.Length;
+                continue;
             }
         }
         out += utf8[i++];

@@ -1,6 +1,7 @@
 #pragma once
-// The temperature tool's only window.
+// The temperature tool's only window: Celsius, Fahrenheit and kelvin.
 
+#include "TempConvert.h"
 #include "ToolWindow.h"
 #include "ui_FormWd.h"
 
@@ -16,14 +17,16 @@ public:
 
 public slots:
     // Reads the chosen direction's source field (full-width forms folded) and writes the
-    // other one. Raises EConvertError for a text that is not a number and EOverflow for a
-    // value or result beyond the double range; the target field is then left empty.
+    // other two. Raises EConvertError for a text that is not a number, EOverflow for a
+    // value or result beyond the double range and EBelowAbsoluteZero for a temperature
+    // below 0 K; both other fields are then left empty.
     void BitBtn1Click();
     // Key filter of both fields: clears Key unless it is backspace, "-", "." or a digit
     // (full-width forms arrive folded to ASCII).
     void Edit1KeyPress(QObject *Sender, QChar &Key);
     void RadioButton1Click();
     void RadioButton2Click();
+    void RadioButton3Click();
     void Label3Click();
 
 protected:
@@ -31,6 +34,9 @@ protected:
 
 private:
     void SelectSource(QLineEdit *edit);
+    // The scale the chosen direction reads.
+    metrivo::TempScale SourceScale() const;
+    QLineEdit *Field(metrivo::TempScale scale) const;
 
     metrivo::ToolWindowParts tool_;
 };

@@ -1,4 +1,4 @@
-// TempTool: converts a temperature between degrees Celsius and degrees Fahrenheit.
+// TempTool: converts a temperature between degrees Celsius, degrees Fahrenheit and kelvin.
 
 #include "ToolWindow.h"
 #include "UnitWd.h"

@@ -5,6 +5,7 @@
 // Text is UTF-8.
 
 #include <cstddef>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -29,17 +30,22 @@ struct ErrorReaction {
     std::string text; // what the user reads, in Chinese; empty only when Silent
 };
 
-// Looks the exception up in the translation table: the class name must be equal
-// (case-sensitive; a derived class under another name does not match), then the listed
-// texts are tried in order as case-sensitive substrings of the message; every listed
-// class ends with a row for any other message. An unknown class gets the standard
-// display: its message as it is when the program wrote it for the user (it starts with
-// a Chinese character), else kGenericErrorText.
-ErrorReaction TranslateError(std::string_view className, std::string_view message);
+// Looks the exception up in the translation table by its C++ type: the type must be the
+// listed one exactly (a class derived from a listed one is not matched by it; the engine's
+// EDBEngineError has rows of its own), then the listed texts are tried in order as
+// case-sensitive substrings of its message (what()); every listed class ends with a row for
+// any other message. Any other exception, ours or the library's, gets the standard display:
+// its message as it is when the program wrote it for the user (it starts with a Chinese
+// character), else kGenericErrorText.
+ErrorReaction TranslateError(const std::exception &e);
 
 // The Chinese text of an exception whichever way it is shown: TranslateError's text, or
 // kGenericErrorText for a failure that is silenced in the handbook. Never empty.
-std::string ErrorText(std::string_view className, std::string_view message);
+std::string ErrorText(const std::exception &e);
+
+// The class name Error.log records: our exceptions' own (Exception::ClassName), "Exception"
+// for any other.
+std::string ErrorClassName(const std::exception &e);
 
 // The six-line Error.log record, each line ended by CR LF: separator, date and time,
 // "ActiveWindow=" with the caption cut to kCaptionBytes GBK bytes at a character

@@ -22,9 +22,7 @@ QString ErrorLogPath() {
 
 void TExceptionHandler::AppException(QObject * /*sender*/, const std::exception &e) {
     LogException(e);
-    const QString message = ExceptionMessage(e);
-    const QString className = ExceptionClassName(e);
-    const ErrorReaction reaction = TranslateError(className.toStdString(), message.toStdString());
+    const ErrorReaction reaction = TranslateError(e);
     switch (reaction.display) {
     case ErrorDisplay::Silent:
         return;

@@ -1,8 +1,12 @@
 #pragma once
 // The unit editor: the name of a unit and how many of another unit of its category one of
-// it equals. Serves adding and editing; reads the unit database, never writes it.
+// it equals. Serves adding and editing; reads the unit database, never writes it. In a
+// temperature scale or in fuel consumption the unit is defined against another by a factor
+// and an offset, or as its reciprocal (ScaleDefinition.h); the fields for that show there.
 
 #include "Maintenance.h"
+#include "ScaleDefinition.h"
+#include "ScaleUnits.h"
 #include "UnitRatio.h"
 
 #include <QDialog>
@@ -12,6 +16,7 @@
 namespace Ui {
 class TFrmAddDw;
 }
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -47,6 +52,12 @@ public:
     // bit for bit, when neither the ratio nor the reference was touched), the reference.
     metrivo::db::UnitDefinition Definition() const;
 
+    // Whether the category is a temperature scale or fuel consumption: then an accepted
+    // dialog defines ScaleUnit(), not Definition().
+    bool IsScale() const { return Scale != metrivo::exact::ScaleKind::Plain; }
+    // What an accepted dialog defines in such a category: name, reference, exact scale.
+    metrivo::db::ScaleUnitDefinition ScaleUnit() const;
+
     // The ratio box's arithmetic; the box's text is mirrored into it.
     metrivo::RatioBox Ratio;
 
@@ -55,6 +66,10 @@ public:
     QGroupBox *FlatGroupBox1;
     QLineEdit *FlatEdit2;
     QComboBox *FlatComboBox1;
+    QLabel *Label2;           // "偏移": temperature scales only
+    QLineEdit *FlatEdit3;     // the offset box
+    QCheckBox *FlatCheckBox1; // reciprocal of the reference: fuel consumption only
+    QLabel *Label3;           // what the numbers mean, in scale categories
     QPushButton *FlatButton1;
     QPushButton *FlatButton2;
 
@@ -69,7 +84,22 @@ protected:
 
 private:
     void FlatEdit2KeyPress(QChar &Key);
+    // Shows the fields and the explanation the category's kind asks for.
+    void ShowScaleFields();
+    metrivo::ScaleEntry Entry() const;
+    // The unit the fields define against reference `index`; its verdict.
+    metrivo::ScaleResult DefineAgainst(int index) const;
+    // The refusal of a ratio or a scale entry, with its message: false when it passed.
+    bool RefuseRatioEntry();
+    bool RefuseScaleEntry(metrivo::ScaleVerdict verdict);
+    // Reference change in a scale category: the unit the fields define, shown against it.
+    void RescaleScaleEntry(int index);
     bool FormKeyPress(int key);
 
     std::unique_ptr<Ui::TFrmAddDw> ui;
+    metrivo::exact::ScaleKind Scale = metrivo::exact::ScaleKind::Plain;
+    // Scale categories: the reference units with their definitions (index-aligned with the
+    // reference box) and the edited unit's own.
+    std::vector<metrivo::db::UnitRow> ScaleRefs;
+    std::optional<metrivo::db::UnitRow> EditedScale;
 };

@@ -6,6 +6,7 @@
 #include "Maintenance.h"
 #include "MaintenanceKit.h"
 #include "ModalResult.h"
+#include "ScaleUnits.h"
 #include "SlotGuard.h"
 #include "Statements.h"
 #include "UntAddDw.h"
@@ -108,7 +109,10 @@ void TFrmSetDw::FlatButton1Click() {
         editor.SelectReference(*base);
     if (editor.exec() == mrCancel)
         return;
-    metrivo::db::AddUnit(*DMMain, editor.Definition());
+    if (editor.IsScale())
+        metrivo::db::AddScaleUnit(*DMMain, editor.ScaleUnit());
+    else
+        metrivo::db::AddUnit(*DMMain, editor.Definition());
     LoadUnitList(c);
 }
 
@@ -128,7 +132,10 @@ void TFrmSetDw::FlatButton2Click() {
     editor.ShowUnit(RzListBox1->item(row)->text(), Factors[row], Exacts[row]);
     if (editor.exec() == mrCancel)
         return;
-    metrivo::db::UpdateUnit(*DMMain, editor.UnitId, editor.Definition());
+    if (editor.IsScale())
+        metrivo::db::UpdateScaleUnit(*DMMain, editor.UnitId, editor.ScaleUnit());
+    else
+        metrivo::db::UpdateUnit(*DMMain, editor.UnitId, editor.Definition());
     LoadUnitList(c);
 }
 

@@ -129,6 +129,8 @@ TEST_F(HandbookStyleTest, DialogsTakeTheirLookFromTheStyle) {
             EXPECT_TRUE(child->styleSheet().isEmpty()) << child->objectName().toStdString();
         auto *away = dialog->findChild<QWidget *>(QStringLiteral("FlatButton2"));
         for (QLineEdit *edit : dialog->findChildren<QLineEdit *>()) {
+            if (!edit->isVisible())
+                continue; // a box the category does not use (the unit editor's offset)
             SCOPED_TRACE(edit->objectName().toStdString());
             edit->setFocus();
             QTest::qWait(20);

@@ -31,6 +31,18 @@ protected:
     void ChooseDirection(bool fahrenheitToCelsius) {
         (fahrenheitToCelsius ? form.RadioButton2 : form.RadioButton1)->setChecked(true);
     }
+    // The direction that reads this scale's field.
+    void ChooseSource(TempScale scale) {
+        (scale == TempScale::Celsius      ? form.RadioButton1
+         : scale == TempScale::Fahrenheit ? form.RadioButton2
+                                          : form.RadioButton3)
+            ->setChecked(true);
+    }
+    QLineEdit *Field(TempScale scale) {
+        return scale == TempScale::Celsius      ? form.Edit1
+               : scale == TempScale::Fahrenheit ? form.Edit2
+                                                : form.Edit3;
+    }
 
     static void ClickRadio(QRadioButton *button) {
         QStyleOptionButton option;
@@ -120,8 +132,76 @@ TEST_F(TempToolWindow, ErrorsShowAChineseBoxAndEmptyTheTarget) {
     EXPECT_EQ(form.Edit2->text(), "212");
 }
 
+// Each direction reads its source and writes both other fields, kelvin among them, exactly
+// and rounded once.
+TEST_F(TempToolWindow, EachScaleConvertsToTheOtherTwo) {
+    using S = TempScale;
+    const struct {
+        const char *name;
+        S source;
+        const char *typed;
+        const char *celsius, *fahrenheit, *kelvin;
+    } cases[] = {
+        {"room temperature in kelvin", S::Kelvin, "300", "26.85", "80.33", "300"},
+        {"absolute zero in kelvin", S::Kelvin, "0", "-273.15", "-459.67", "0"},
+        {"kelvin typed in full width", S::Kelvin, "２７３．１５", "0", "32", "２７３．１５"},
+        {"freezing point to kelvin", S::Celsius, "0", "0", "32", "273.15"},
+        {"absolute zero in Celsius", S::Celsius, "-273.15", "-273.15", "-459.67", "0"},
+        {"body temperature to kelvin", S::Fahrenheit, "98.6", "37", "98.6", "310.15"},
+        {"absolute zero in Fahrenheit", S::Fahrenheit, "-459.67", "-273.15", "-459.67", "0"},
+        {"a tenth of a degree, rounded once", S::Celsius, "-17.8", "-17.8", "-0.04", "255.35"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QLineEdit *edit : {form.Edit1, form.Edit2, form.Edit3})
+            edit->setText(QStringLiteral("999"));
+        ChooseSource(c.source);
+        Field(c.source)->setText(QString::fromUtf8(c.typed));
+        Convert();
+        EXPECT_EQ(form.Edit1->text(), QString::fromUtf8(c.celsius));
+        EXPECT_EQ(form.Edit2->text(), QString::fromUtf8(c.fahrenheit));
+        EXPECT_EQ(form.Edit3->text(), QString::fromUtf8(c.kelvin));
+    }
+}
+
+// Below absolute zero on any scale: a Chinese box says so, both other fields are emptied.
+TEST_F(TempToolWindow, BelowAbsoluteZeroIsRefused) {
+    using S = TempScale;
+    const struct {
+        const char *name;
+        S source;
+        const char *typed;
+    } cases[] = {
+        {"negative kelvin", S::Kelvin, "-1"},
+        {"just below zero kelvin", S::Kelvin, "-0.000001"},
+        {"Celsius", S::Celsius, "-500"},
+        {"a hundredth below in Celsius", S::Celsius, "-273.16"},
+        {"Fahrenheit", S::Fahrenheit, "-460"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (QLineEdit *edit : {form.Edit1, form.Edit2, form.Edit3})
+            edit->setText(QStringLiteral("212"));
+        ChooseSource(c.source);
+        Field(c.source)->setText(QString::fromUtf8(c.typed));
+        const auto box = test::CloseNextMessageBox();
+        Convert();
+        ASSERT_TRUE(box->shown);
+        EXPECT_EQ(box->title, QStringLiteral("Metrivo--华氏与摄氏换算 V1.0"));
+        EXPECT_TRUE(box->text.startsWith(QStringLiteral("低于绝对零度")))
+            << box->text.toStdString();
+        EXPECT_EQ(box->icon, QMessageBox::Critical);
+        for (S other : {S::Celsius, S::Fahrenheit, S::Kelvin}) {
+            if (other != c.source) {
+                EXPECT_EQ(Field(other)->text(), QString());
+            }
+        }
+        EXPECT_EQ(Field(c.source)->text(), QString::fromUtf8(c.typed));
+    }
+}
+
 TEST_F(TempToolWindow, KeyFilterKeepsDigitsMinusPointAndBackspace) {
-    for (QLineEdit *edit : {form.Edit1, form.Edit2}) {
+    for (QLineEdit *edit : {form.Edit1, form.Edit2, form.Edit3}) {
         edit->clear();
         edit->setFocus();
         QTest::keyClicks(edit, "a1b-2.c3 x!E");
@@ -154,12 +234,19 @@ TEST_F(TempToolWindow, EnterConverts) {
     form.Edit2->setFocus();
     QTest::keyClick(form.Edit2, Qt::Key_Enter);
     EXPECT_EQ(form.Edit1->text(), "0");
+
+    form.RadioButton3->setChecked(true);
+    form.Edit3->setText(QStringLiteral("373.15"));
+    form.Edit3->setFocus();
+    QTest::keyClick(form.Edit3, Qt::Key_Return);
+    EXPECT_EQ(form.Edit1->text(), "100");
+    EXPECT_EQ(form.Edit2->text(), "212");
 }
 
 // Paste is not filtered, and the filter does not swallow the paste shortcut.
 TEST_F(TempToolWindow, PasteReachesTheFieldUnfiltered) {
     QApplication::clipboard()->setText(QStringLiteral("1-2abc"));
-    for (QLineEdit *edit : {form.Edit1, form.Edit2}) {
+    for (QLineEdit *edit : {form.Edit1, form.Edit2, form.Edit3}) {
         edit->clear();
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
@@ -181,6 +268,12 @@ TEST_F(TempToolWindow, DirectionButtonsMoveTheFocusAndSelectTheSource) {
     EXPECT_TRUE(form.RadioButton1->isChecked());
     EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
     EXPECT_EQ(form.Edit1->selectedText(), "25");
+
+    form.Edit3->setText(QStringLiteral("300"));
+    ClickRadio(form.RadioButton3);
+    EXPECT_TRUE(form.RadioButton3->isChecked());
+    EXPECT_EQ(QApplication::focusWidget(), form.Edit3);
+    EXPECT_EQ(form.Edit3->selectedText(), "300");
 
     // Choosing a direction does not convert.
     EXPECT_EQ(form.Edit1->text(), "25");

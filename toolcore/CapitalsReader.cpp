@@ -1,5 +1,7 @@
 #include "CapitalsReader.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cassert>
@@ -32,7 +34,7 @@ constexpr Glyph kGlyphs[] = {
 };
 
 constexpr char32_t kRmb[] = {U'人', U'民', U'币'};
-constexpr char32_t kMalformed = 0xFFFFFFFF;
+constexpr char32_t kMalformed = kMalformedUtf8;
 
 // Places: 12 (万亿) down to 0 (元), -1 (角), -2 (分).
 constexpr int kTopPlace = 12;
@@ -48,28 +50,9 @@ struct Char {
 // The code point at s[i] and its length; kMalformed with length 1 for a byte that starts
 // no well-formed character.
 char32_t Decode(std::string_view s, std::size_t i, std::size_t &length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-    const unsigned lead = byte(0);
-    length = 1;
-    if (lead < 0x80)
-        return lead;
-    const std::size_t n = lead >= 0xC2 && lead <= 0xDF   ? 2
-                          : lead >= 0xE0 && lead <= 0xEF ? 3
-                          : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                         : 0;
-    if (n == 0 || i + n > s.size())
-        return kMalformed;
-    char32_t cp = lead & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
-        if (byte(k) >> 6 != 2)
-            return kMalformed;
-        cp = cp << 6 | (byte(k) & 0x3F);
-    }
-    const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return kMalformed;
-    length = n;
-    return cp;
+    const Utf8Char c = DecodeUtf8(s, i);
+    length = c.Length;
+    return c.CodePoint == kMalformedUtf8 ? kMalformed : c.CodePoint;
 }
 
 // The characters of the text up to and including the first malformed one.
