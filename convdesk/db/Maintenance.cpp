@@ -71,8 +71,8 @@ std::vector<ListedUnit> SelectListedUnits(Connection &connection, int categoryId
     s.Bind(categoryId);
     std::vector<ListedUnit> rows;
     while (s.Step()) {
-        ListedUnit unit{static_cast<int>(s.ColumnInt(0)), s.ColumnText(1),
-                        s.ColumnOptionalDouble(2), {}};
+        ListedUnit unit{
+            static_cast<int>(s.ColumnInt(0)), s.ColumnText(1), s.ColumnOptionalDouble(2), {}};
         if (!s.IsNull(3))
             unit.ReferenceId = static_cast<int>(s.ColumnInt(3));
         unit.Exact = ExactFactorOfRow(s.ColumnText(4), unit.Factor);
@@ -154,8 +154,8 @@ CategoryListRow AddCategory(Connection &connection, const std::string &name,
     return {category, name, base, baseUnitName};
 }
 
-void RenameCategory(Connection &connection, int categoryId, int baseUnitId,
-                    const std::string &name, const std::string &baseUnitName) {
+void RenameCategory(Connection &connection, int categoryId, int baseUnitId, const std::string &name,
+                    const std::string &baseUnitName) {
     Transaction transaction(connection);
     Statement(connection, "update LB set LBMC = ? where LBID = ?").Bind(name, categoryId).Run();
     Statement(connection, "update DW set DWMC = ? where DWID = ?")

@@ -86,7 +86,8 @@ bool CategoryNameTaken(Connection &connection, const std::string &name,
                        std::optional<int> exceptCategoryId = std::nullopt);
 
 // Adds a category with its base unit (factor 1, its own reference). One transaction.
-CategoryListRow AddCategory(Connection &connection, const std::string &name, const std::string &baseUnitName);
+CategoryListRow AddCategory(Connection &connection, const std::string &name,
+                            const std::string &baseUnitName);
 
 // Renames a category and its base unit; no other column changes. One transaction.
 void RenameCategory(Connection &connection, int categoryId, int baseUnitId, const std::string &name,

@@ -23,11 +23,11 @@
 
 namespace metrivo::db {
 
-inline constexpr const char *kCategoryTable = "LB";     // categories
-inline constexpr const char *kUnitTable = "DW";         // units, and the data-version row
-inline constexpr const char *kAliasTable = "DWBM";      // other names of a unit
+inline constexpr const char *kCategoryTable = "LB";      // categories
+inline constexpr const char *kUnitTable = "DW";          // units, and the data-version row
+inline constexpr const char *kAliasTable = "DWBM";       // other names of a unit
 inline constexpr const char *kExactFactorTable = "DWJQ"; // exact definitions (ExactFactors.h)
-inline constexpr const char *kOfferedTable = "GXJL";    // names a merge offered (ShippedMerge.h)
+inline constexpr const char *kOfferedTable = "GXJL";     // names a merge offered (ShippedMerge.h)
 
 // Whether the database holds the table. Answered from the schema SQLite keeps in memory when
 // the table is there; "no" is checked against the file, so a table another connection added

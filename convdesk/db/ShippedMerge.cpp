@@ -321,8 +321,7 @@ private:
             isNew = true;
         } else if (isNew) {
             target =
-                copyCategories_.emplace(category.Name, InsertCategory(copy_, category.Name))
-                    .first;
+                copyCategories_.emplace(category.Name, InsertCategory(copy_, category.Name)).first;
             ++result_.categoriesAdded;
         }
         Record(categoryNames);

@@ -22,8 +22,8 @@ std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId) {
     s.Bind(categoryId);
     std::vector<UnitRow> rows;
     while (s.Step()) {
-        UnitRow row{static_cast<int>(s.ColumnInt(0)), s.ColumnText(1), s.ColumnOptionalDouble(2),
-                    {}};
+        UnitRow row{
+            static_cast<int>(s.ColumnInt(0)), s.ColumnText(1), s.ColumnOptionalDouble(2), {}};
         if (exact)
             ReadScale(row, s.ColumnText(3), static_cast<int>(s.ColumnInt(4)), s.ColumnText(5));
         rows.push_back(std::move(row));

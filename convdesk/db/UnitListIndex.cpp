@@ -12,7 +12,8 @@ bool HasUnitListIndex(Connection &connection) {
 
 void CreateUnitListIndex(Connection &connection) {
     static_assert(std::string_view(kUnitListIndex) == "DW_SSLBID_UNITS");
-    connection.Execute("CREATE INDEX IF NOT EXISTS DW_SSLBID_UNITS ON DW (SSLBID, DWID, DWMC, JBBZ)");
+    connection.Execute(
+        "CREATE INDEX IF NOT EXISTS DW_SSLBID_UNITS ON DW (SSLBID, DWID, DWMC, JBBZ)");
 }
 
 bool AddUnitListIndexIfMissing(Connection &connection) noexcept {

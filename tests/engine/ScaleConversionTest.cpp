@@ -136,8 +136,8 @@ TEST_F(ShippedScales, OlderReaderRefusesScaleUnits) {
         q.Bind(Category(category));
         std::vector<db::UnitRow> rows;
         while (q.Step())
-            rows.push_back({static_cast<int>(q.ColumnInt(0)), q.ColumnText(1),
-                            q.ColumnOptionalDouble(2)});
+            rows.push_back(
+                {static_cast<int>(q.ColumnInt(0)), q.ColumnText(1), q.ColumnOptionalDouble(2)});
         ConversionEngine older;
         older.SetUnits(rows);
         ASSERT_GE(older.Units.size(), 4u);
