@@ -1,6 +1,7 @@
 #include "ShippedData.h"
 
 #include "ReadOnlyLocation.h"
+#include "Schema.h"
 #include "ShippedMerge.h"
 #include "UntDM.h"
 
@@ -27,13 +28,6 @@ void Tell(std::FILE *err, const std::string &message) {
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), err);
     std::fflush(err);
-}
-
-std::optional<std::string> DataVersion(db::Connection &connection) {
-    db::Statement s(connection, "select DWMC from DW where DWID = -100 and SSLBID = -100");
-    if (!s.Step())
-        return std::nullopt;
-    return s.ColumnText(0);
 }
 
 // A private folder for this run's merged copy: in memory where the system has a tmpfs for
@@ -69,9 +63,9 @@ DataToRead::DataToRead(const fs::path &programDir, bool bringIn, std::FILE *err)
     std::optional<std::string> shippedVersion;
     try {
         shipped = db::OpenUnitDatabaseReadOnly(folder.shippedDatabase);
-        shippedVersion = DataVersion(*shipped);
+        shippedVersion = db::SelectDataVersion(*shipped);
         if (!db::IsNewerDataVersion(shippedVersion,
-                                    DataVersion(*db::OpenUnitDatabaseReadOnly(copy))))
+                                    db::SelectDataVersion(*db::OpenUnitDatabaseReadOnly(copy))))
             return;
     } catch (const std::exception &) {
         // Nothing known to be newer: the copy is read as it is, and the call itself tells

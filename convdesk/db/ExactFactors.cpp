@@ -1,61 +1,35 @@
 #include "ExactFactors.h"
 
-#include <sqlcipher/sqlite3.h>
-
-#include <string>
-
 namespace metrivo::db {
 
-namespace {
-const char *const kCreateTable = "CREATE TABLE IF NOT EXISTS DWJQ (DWID INTEGER PRIMARY KEY, "
-                                 "LX INTEGER NOT NULL DEFAULT 0, JQBZ TEXT NOT NULL, PY TEXT)";
-} // namespace
-
-void CreateExactFactorTable(TDMMain &dm) {
-    TQuery &q = dm.SharedQuery;
-    q.SetSql(kCreateTable);
-    q.ExecSQL();
-}
-
-void CreateExactFactorTable(Connection &connection) {
-    connection.Execute(kCreateTable);
-}
-
 bool HasExactFactorTable(Connection &connection) {
-    // Loads the schema if no statement has yet; afterwards a hash look-up.
-    const int rc = sqlite3_table_column_metadata(connection.Handle(), "main", "DWJQ", "JQBZ",
-                                                 nullptr, nullptr, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        return true;
-    if (rc == SQLITE_ERROR) // no such table (or column)
-        return false;
-    connection.Fail(rc);
+    return TableExists(connection, kExactFactorTable);
 }
 
-void WriteExactFactor(TDMMain &dm, int unitId, const ExactFactor &factor) {
-    TQuery &q = dm.SharedQuery;
-    q.SetSql("insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" + std::to_string(unitId) +
-             ", 0, ?, NULL)");
-    q.Bind(factor.Text());
-    q.ExecSQL();
+void WriteExactRow(Connection &connection, int unitId, long long kind, std::string_view factor,
+                   const std::optional<std::string> &offset) {
+    // Replaces any row: a new unit may reuse the id of one deleted by an older Metrivo.
+    Statement(connection, "insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (?, ?, ?, ?)")
+        .Bind(unitId, kind, factor, offset)
+        .Run();
 }
 
-void WriteUnitScale(TDMMain &dm, int unitId, const exact::UnitScale &scale) {
-    TQuery &q = dm.SharedQuery;
-    const bool offset = scale.Kind == ScaleKind::Offset;
-    q.SetSql("insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" + std::to_string(unitId) +
-             ", " + std::to_string(static_cast<int>(scale.Kind)) + ", ?, " +
-             (offset ? "?" : "NULL") + ")");
-    q.Bind(scale.Factor.Text());
-    if (offset)
-        q.Bind(exact::UnitScale::OffsetText(scale.Offset));
-    q.ExecSQL();
+void WriteExactFactor(Connection &connection, int unitId, const ExactFactor &factor) {
+    WriteExactRow(connection, unitId, static_cast<long long>(ScaleKind::Plain), factor.Text(),
+                  std::nullopt);
 }
 
-void DeleteExactFactor(TDMMain &dm, int unitId) {
-    TQuery &q = dm.SharedQuery;
-    q.SetSql("delete from DWJQ where DWID = " + std::to_string(unitId));
-    q.ExecSQL();
+void WriteUnitScale(Connection &connection, int unitId, const exact::UnitScale &scale) {
+    std::optional<std::string> offset;
+    if (scale.Kind == ScaleKind::Offset)
+        offset = exact::UnitScale::OffsetText(scale.Offset);
+    WriteExactRow(connection, unitId, static_cast<long long>(scale.Kind), scale.Factor.Text(),
+                  offset);
+}
+
+void DeleteExactFactor(Connection &connection, int unitId) {
+    if (HasExactFactorTable(connection))
+        Statement(connection, "delete from DWJQ where DWID = ?").Bind(unitId).Run();
 }
 
 std::optional<ExactFactor> ExactFactorOfRow(std::string_view text, std::optional<double> factor) {

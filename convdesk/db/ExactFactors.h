@@ -16,32 +16,38 @@
 // without a row, or a database without the table, converts through JBBZ.
 
 #include "ExactNumber.h"
+#include "Schema.h"
 #include "UnitRow.h"
 #include "UntDM.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace metrivo::db {
 
-// Creates DWJQ unless present. Engine failures propagate as EDBEngineError.
-void CreateExactFactorTable(TDMMain &dm);
-void CreateExactFactorTable(Connection &connection);
+// Statements as Statements.h says: on any connection, values bound, no transaction of their
+// own. The table itself: CreateExactFactorTable (Schema.h).
 
-// Whether the database holds DWJQ: a look-up in the schema SQLite keeps in memory, no
-// statement. Throws EDBEngineError when the schema cannot be read.
+// Whether the database holds DWJQ (TableExists: a look-up in the schema SQLite keeps in
+// memory). Throws EDBEngineError when the schema cannot be read.
 bool HasExactFactorTable(Connection &connection);
 
 // Stores (or replaces) the exact factor of unit unitId as kind 0. The caller keeps JBBZ
 // the double nearest to it (factor.NearestDouble()).
-void WriteExactFactor(TDMMain &dm, int unitId, const ExactFactor &factor);
+void WriteExactFactor(Connection &connection, int unitId, const ExactFactor &factor);
 
 // Stores (or replaces) the exact definition of unit unitId: its kind, factor and (kind 1)
 // offset. The caller keeps JBBZ as the header says: nearest double for kind 0, else NULL.
-void WriteUnitScale(TDMMain &dm, int unitId, const exact::UnitScale &scale);
+void WriteUnitScale(Connection &connection, int unitId, const exact::UnitScale &scale);
 
-// Forgets the exact factor of unit unitId (a unit whose factor no longer is exact).
-void DeleteExactFactor(TDMMain &dm, int unitId);
+// Stores (or replaces) a DWJQ row as text, copied from another database unread.
+void WriteExactRow(Connection &connection, int unitId, long long kind, std::string_view factor,
+                   const std::optional<std::string> &offset);
+
+// Forgets the exact factor of unit unitId (a unit whose factor no longer is exact); a
+// database without the table has none to forget.
+void DeleteExactFactor(Connection &connection, int unitId);
 
 // The exact factor a row carries, read once at load: nothing when the text is missing or
 // outside the grammar, or when JBBZ is no longer its nearest double (a factor edited by a

@@ -1,10 +1,11 @@
 #pragma once
 // The statements of catalogue maintenance: the unit list and its editor, the category list
-// and its editor. Same convention as Statements.h: fixed text plus ids in decimal, names
-// bound, one statement at a time on the shared query, which is left closed. Each command
-// that writes more than one statement runs them as one transaction: when any statement
-// fails the database is left exactly as before and the engine's error (EDBEngineError, or
-// EDatabaseError for a row that should be there and is not) propagates.
+// and its editor. Same convention as Statements.h: on any connection, every value bound.
+// Each command marked "one transaction" opens it itself (Transaction.h; nested as a
+// savepoint when the caller holds one already): when any of its statements fails the
+// database is left exactly as before and the engine's error (EDBEngineError, or
+// EDatabaseError for a row that should be there and is not) propagates. The reading
+// functions open none.
 
 #include "UnitRow.h"
 #include "UntDM.h"
@@ -48,56 +49,57 @@ struct CategoryListRow {
 // The units a unit may be defined against: every unit of the category in the order they
 // were added, the base unit included, without exceptUnitId (-1: without none). Exact
 // factors as SelectUnits reads them.
-std::vector<UnitRow> SelectReferenceUnits(TDMMain &dm, int categoryId, int exceptUnitId);
+std::vector<UnitRow> SelectReferenceUnits(Connection &connection, int categoryId, int exceptUnitId);
 
 // Whether another unit of the category bears exactly this name (as typed, not trimmed);
 // exceptUnitId (the unit being edited) never counts.
-bool UnitNameTaken(TDMMain &dm, const std::string &name, int categoryId,
+bool UnitNameTaken(Connection &connection, const std::string &name, int categoryId,
                    std::optional<int> exceptUnitId);
 
 // The non-base units of a category in the order they were added. Unknown category: empty.
-std::vector<ListedUnit> SelectListedUnits(TDMMain &dm, int categoryId);
+std::vector<ListedUnit> SelectListedUnits(Connection &connection, int categoryId);
 
 // The base unit of a category; nothing when the category has none.
-std::optional<int> SelectBaseUnitId(TDMMain &dm, int categoryId);
+std::optional<int> SelectBaseUnitId(Connection &connection, int categoryId);
 
 // Appends a unit, with its DWJQ row when it has an exact factor; returns its new id. One
 // transaction.
-int AddUnit(TDMMain &dm, const UnitDefinition &unit);
+int AddUnit(Connection &connection, const UnitDefinition &unit);
 
 // Writes the definition over the unit's row (all five columns, even when unchanged), and
 // its exact factor over its DWJQ row, or deletes that row when it has none. One transaction.
-void UpdateUnit(TDMMain &dm, int unitId, const UnitDefinition &unit);
+void UpdateUnit(Connection &connection, int unitId, const UnitDefinition &unit);
 
 // Deletes a unit of a category, its aliases and its exact factor, and points the units defined
 // against it to the category's base unit, their factors unchanged. One transaction; a category
 // without a base unit fails with EDatabaseError and deletes nothing.
-void DeleteUnit(TDMMain &dm, int categoryId, int unitId);
+void DeleteUnit(Connection &connection, int categoryId, int unitId);
 
 // --- Categories ----------------------------------------------------------------------
 
 // Every category that has a base unit, with it, in the order the categories were added.
-std::vector<CategoryListRow> SelectCategoryList(TDMMain &dm);
+std::vector<CategoryListRow> SelectCategoryList(Connection &connection);
 
 // Whether a category bears exactly this name (as typed); exceptCategoryId (the category
 // being renamed) never counts, so keeping its own name is no clash.
-bool CategoryNameTaken(TDMMain &dm, const std::string &name,
+bool CategoryNameTaken(Connection &connection, const std::string &name,
                        std::optional<int> exceptCategoryId = std::nullopt);
 
 // Adds a category with its base unit (factor 1, its own reference). One transaction.
-CategoryListRow AddCategory(TDMMain &dm, const std::string &name, const std::string &baseUnitName);
+CategoryListRow AddCategory(Connection &connection, const std::string &name,
+                            const std::string &baseUnitName);
 
 // Renames a category and its base unit; no other column changes. One transaction.
-void RenameCategory(TDMMain &dm, int categoryId, int baseUnitId, const std::string &name,
+void RenameCategory(Connection &connection, int categoryId, int baseUnitId, const std::string &name,
                     const std::string &baseUnitName);
 
 // Whether a category holds any unit besides its base unit.
-bool CategoryHasUnits(TDMMain &dm, int categoryId);
+bool CategoryHasUnits(Connection &connection, int categoryId);
 
 // Deletes a category, its units, their aliases and exact factors. One transaction.
-void DeleteCategory(TDMMain &dm, int categoryId);
+void DeleteCategory(Connection &connection, int categoryId);
 
 // Whether the unit database has the alias table DWBM (older databases lack it).
-bool AliasTableExists(TDMMain &dm);
+bool AliasTableExists(Connection &connection);
 
 } // namespace metrivo::db

@@ -1,42 +1,15 @@
 #include "ScaleUnits.h"
 
 #include "ExactFactors.h"
+#include "Schema.h"
 #include "Statements.h"
+#include "Transaction.h"
 
 #include <cassert>
 
 namespace metrivo::db {
 
 namespace {
-
-// The command's statements as one unit of work: rolled back unless committed.
-class WriteScope {
-public:
-    explicit WriteScope(TDMMain &dm) : dm_(dm) {
-        dm_.SharedQuery.Close();
-        dm_.Database().Execute("BEGIN IMMEDIATE");
-    }
-    ~WriteScope() {
-        if (committed_)
-            return;
-        try {
-            dm_.SharedQuery.Close();
-            dm_.Database().Execute("ROLLBACK");
-        } catch (...) {
-            // SQLite has rolled back already when the failure ended the transaction.
-        }
-    }
-    WriteScope(const WriteScope &) = delete;
-    WriteScope &operator=(const WriteScope &) = delete;
-    void Commit() {
-        dm_.Database().Execute("COMMIT");
-        committed_ = true;
-    }
-
-private:
-    TDMMain &dm_;
-    bool committed_ = false;
-};
 
 // JBBZ as the DWJQ header asks: the nearest double for a plain unit, else NULL.
 std::optional<double> StoredFactor(const UnitRow &scale) {
@@ -45,7 +18,7 @@ std::optional<double> StoredFactor(const UnitRow &scale) {
 
 void WriteScale(TDMMain &dm, int unitId, const UnitRow &scale) {
     assert(scale.Exact);
-    if (!HasExactFactorTable(dm.Database()))
+    if (!HasExactFactorTable(dm))
         CreateExactFactorTable(dm);
     WriteUnitScale(dm, unitId, {scale.Kind, *scale.Exact, scale.Offset});
 }
@@ -53,7 +26,7 @@ void WriteScale(TDMMain &dm, int unitId, const UnitRow &scale) {
 } // namespace
 
 int AddScaleUnit(TDMMain &dm, const ScaleUnitDefinition &unit) {
-    WriteScope scope(dm);
+    Transaction scope(dm);
     const int id = InsertUnit(dm, unit.Name, unit.CategoryId, StoredFactor(unit.Scale),
                               /*isBase=*/false, unit.ReferenceId);
     WriteScale(dm, id, unit.Scale);
@@ -62,16 +35,12 @@ int AddScaleUnit(TDMMain &dm, const ScaleUnitDefinition &unit) {
 }
 
 void UpdateScaleUnit(TDMMain &dm, int unitId, const ScaleUnitDefinition &unit) {
-    WriteScope scope(dm);
+    Transaction scope(dm);
     const std::optional<double> factor = StoredFactor(unit.Scale);
-    TQuery &q = dm.SharedQuery;
-    q.SetSql("update DW set DWMC = ?, SSLBID = " + std::to_string(unit.CategoryId) +
-             ", JBBZ = " + (factor ? "?" : "NULL") + ", Jbdw = 0, DYJLDWID = " +
-             std::to_string(unit.ReferenceId) + " where DWID = " + std::to_string(unitId));
-    q.Bind(unit.Name);
-    if (factor)
-        q.BindFloat(*factor);
-    q.ExecSQL();
+    Statement(dm, "update DW set DWMC = ?, SSLBID = ?, JBBZ = ?, Jbdw = 0, DYJLDWID = ? "
+                  "where DWID = ?")
+        .Bind(unit.Name, unit.CategoryId, factor, unit.ReferenceId, unitId)
+        .Run();
     WriteScale(dm, unitId, unit.Scale);
     scope.Commit();
 }

@@ -4,61 +4,45 @@ namespace metrivo::db {
 
 namespace {
 
-std::vector<UnitSearchRow> ReadUnitRows(TQuery &q) {
+std::vector<UnitSearchRow> ReadUnitRows(Statement &s) {
     std::vector<UnitSearchRow> rows;
-    for (q.Open(); !q.Eof(); q.Next())
-        rows.push_back(
-            {q.FieldAsInteger(3), q.FieldAsString(0), q.FieldAsInteger(1), q.FieldAsString(2)});
-    q.Close();
+    while (s.Step())
+        rows.push_back({static_cast<int>(s.ColumnInt(3)), s.ColumnText(0),
+                        static_cast<int>(s.ColumnInt(1)), s.ColumnText(2)});
     return rows;
-}
-
-bool HasAliasTable(TDMMain &dm) {
-    TQuery &q = dm.SharedQuery;
-    q.SetSql("select count(*) from sqlite_master where type = 'table' and name = 'DWBM'");
-    q.Open();
-    const bool present = !q.Eof() && q.FieldAsInteger(0) > 0;
-    q.Close();
-    return present;
 }
 
 } // namespace
 
-std::vector<UnitSearchRow> SelectUnitsLike(TDMMain &dm, const std::string &pattern) {
-    TQuery &q = dm.SharedQuery;
-    q.SetSql("select DW.DWMC, DW.SSLBID, LB.LBMC, DW.DWID from DW, LB"
-             " where LB.LBID = DW.SSLBID and DW.DWMC like ?");
-    q.Bind(pattern);
-    return ReadUnitRows(q);
+std::vector<UnitSearchRow> SelectUnitsLike(Connection &connection, const std::string &pattern) {
+    Statement s(connection, "select DW.DWMC, DW.SSLBID, LB.LBMC, DW.DWID from DW, LB"
+                            " where LB.LBID = DW.SSLBID and DW.DWMC like ?");
+    s.Bind(pattern);
+    return ReadUnitRows(s);
 }
 
-std::vector<CategoryRow> SelectCategoriesLike(TDMMain &dm, const std::string &pattern) {
-    TQuery &q = dm.SharedQuery;
-    q.SetSql("select LBMC, LBID from LB where LBMC like ?");
-    q.Bind(pattern);
+std::vector<CategoryRow> SelectCategoriesLike(Connection &connection, const std::string &pattern) {
+    Statement s(connection, "select LBMC, LBID from LB where LBMC like ?");
+    s.Bind(pattern);
     std::vector<CategoryRow> rows;
-    for (q.Open(); !q.Eof(); q.Next())
-        rows.push_back({q.FieldAsInteger(1), q.FieldAsString(0)});
-    q.Close();
+    while (s.Step())
+        rows.push_back({static_cast<int>(s.ColumnInt(1)), s.ColumnText(0)});
     return rows;
 }
 
-std::vector<UnitSearchRow> SelectAllUnitsWithCategory(TDMMain &dm) {
-    TQuery &q = dm.SharedQuery;
-    q.SetSql("select DW.DWMC, DW.SSLBID, LB.LBMC, DW.DWID from DW, LB"
-             " where LB.LBID = DW.SSLBID order by DW.DWID");
-    return ReadUnitRows(q);
+std::vector<UnitSearchRow> SelectAllUnitsWithCategory(Connection &connection) {
+    Statement s(connection, "select DW.DWMC, DW.SSLBID, LB.LBMC, DW.DWID from DW, LB"
+                            " where LB.LBID = DW.SSLBID order by DW.DWID");
+    return ReadUnitRows(s);
 }
 
-std::vector<AliasRow> SelectAllAliases(TDMMain &dm) {
-    if (!HasAliasTable(dm))
+std::vector<AliasRow> SelectAllAliases(Connection &connection) {
+    if (!TableExists(connection, kAliasTable))
         return {};
-    TQuery &q = dm.SharedQuery;
-    q.SetSql("select DWID, BM from DWBM");
+    Statement s(connection, "select DWID, BM from DWBM");
     std::vector<AliasRow> rows;
-    for (q.Open(); !q.Eof(); q.Next())
-        rows.push_back({q.FieldAsInteger(0), q.FieldAsString(1)});
-    q.Close();
+    while (s.Step())
+        rows.push_back({static_cast<int>(s.ColumnInt(0)), s.ColumnText(1)});
     return rows;
 }
 

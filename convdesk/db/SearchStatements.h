@@ -1,7 +1,7 @@
 #pragma once
 // The statements of the unit and category searches, and the reading of the names the
-// searches match against. Patterns and names are bound parameters; each statement runs on
-// the shared query and leaves it closed. Engine failures propagate as EDBEngineError.
+// searches match against. On any connection, patterns bound, reading only (Statements.h).
+// Engine failures propagate as EDBEngineError.
 
 #include "Statements.h"
 
@@ -25,16 +25,16 @@ struct AliasRow {
 // The units whose name matches the LIKE pattern (bound), joined with their category; a
 // unit without a category row (the data-version row) is never found. Rows in the order
 // the engine returns them.
-std::vector<UnitSearchRow> SelectUnitsLike(TDMMain &dm, const std::string &pattern);
+std::vector<UnitSearchRow> SelectUnitsLike(Connection &connection, const std::string &pattern);
 
 // The categories whose name matches the LIKE pattern (bound), in the engine's order.
-std::vector<CategoryRow> SelectCategoriesLike(TDMMain &dm, const std::string &pattern);
+std::vector<CategoryRow> SelectCategoriesLike(Connection &connection, const std::string &pattern);
 
 // Every unit that belongs to a category, with its category, in unit id order.
-std::vector<UnitSearchRow> SelectAllUnitsWithCategory(TDMMain &dm);
+std::vector<UnitSearchRow> SelectAllUnitsWithCategory(Connection &connection);
 
 // Every alias of table DWBM in row order. A database without the table (made before
 // aliases existed) has no aliases: empty.
-std::vector<AliasRow> SelectAllAliases(TDMMain &dm);
+std::vector<AliasRow> SelectAllAliases(Connection &connection);
 
 } // namespace metrivo::db

@@ -1,7 +1,10 @@
 #include "ShippedMerge.h"
 
+#include "AliasStatements.h"
 #include "ExactFactors.h"
 #include "GbkText.h"
+#include "Statements.h"
+#include "Transaction.h"
 
 #include <algorithm>
 #include <bit>
@@ -43,19 +46,6 @@ struct CopyUnit {
 
 // --- Statements on either database ------------------------------------------------------
 
-bool TableExists(Connection &c, const char *table) {
-    Statement s(c, "select count(*) from sqlite_master where type = 'table' and name = ?");
-    s.BindText(1, table);
-    return s.Step() && s.ColumnInt(0) > 0;
-}
-
-std::optional<std::string> SelectVersion(Connection &c) {
-    Statement s(c, "select DWMC from DW where DWID = -100 and SSLBID = -100");
-    if (!s.Step())
-        return std::nullopt;
-    return s.ColumnText(0);
-}
-
 std::vector<ShippedCategory> SelectShippedCatalogue(Connection &c) {
     std::vector<ShippedCategory> categories;
     std::map<int, std::size_t> index;
@@ -79,7 +69,7 @@ std::vector<ShippedCategory> SelectShippedCatalogue(Connection &c) {
 std::vector<std::string> SelectShippedAliases(Connection &c, int unitId) {
     std::vector<std::string> aliases;
     Statement s(c, "select BM from DWBM where DWID = ? order by rowid");
-    s.BindInt(1, unitId);
+    s.Bind(unitId);
     while (s.Step())
         aliases.push_back(s.ColumnText(0));
     return aliases;
@@ -92,21 +82,13 @@ struct ExactRow {
     std::optional<std::string> Offset;
 };
 
-std::optional<double> OptionalDouble(const Statement &s, int column) {
-    return s.IsNull(column) ? std::nullopt : std::optional<double>(s.ColumnDouble(column));
-}
-
-std::optional<std::string> OptionalText(const Statement &s, int column) {
-    return s.IsNull(column) ? std::nullopt : std::optional<std::string>(s.ColumnText(column));
-}
-
 // The shipped exact factors by DWID.
 std::map<int, ExactRow> SelectExactRows(Connection &c) {
     std::map<int, ExactRow> rows;
     Statement s(c, "select DWID, LX, JQBZ, PY from DWJQ");
     while (s.Step())
         rows.emplace(static_cast<int>(s.ColumnInt(0)),
-                     ExactRow{s.ColumnInt(1), s.ColumnText(2), OptionalText(s, 3)});
+                     ExactRow{s.ColumnInt(1), s.ColumnText(2), s.ColumnOptionalText(3)});
     return rows;
 }
 
@@ -118,11 +100,6 @@ bool SameBits(std::optional<double> a, std::optional<double> b) {
 }
 
 // --- Statements on the copy ---------------------------------------------------------------
-
-void CreateOfferedTable(Connection &c) {
-    c.Execute("CREATE TABLE GXJL (LBMC VARCHAR(50) NOT NULL, DWMC VARCHAR(50) NOT NULL, "
-              "PRIMARY KEY (LBMC, DWMC))");
-}
 
 // Everything the copy holds now counts as offered.
 void RecordCopyNamesAsOffered(Connection &c) {
@@ -141,10 +118,9 @@ std::set<Names> SelectOffered(Connection &c) {
 }
 
 void InsertOffered(Connection &c, const Names &names) {
-    Statement s(c, "insert or ignore into GXJL (LBMC, DWMC) values (?, ?)");
-    s.BindText(1, names.first);
-    s.BindText(2, names.second);
-    s.Step();
+    Statement(c, "insert or ignore into GXJL (LBMC, DWMC) values (?, ?)")
+        .Bind(names.first, names.second)
+        .Run();
 }
 
 // The copy's first category of each name, as the main window's look-up would find it.
@@ -159,72 +135,26 @@ std::map<std::string, int> SelectCopyCategories(Connection &c) {
 std::map<std::string, CopyUnit> SelectCopyUnits(Connection &c, int categoryId) {
     std::map<std::string, CopyUnit> units;
     Statement s(c, "select DWID, DWMC, JBBZ, Jbdw from DW where SSLBID = ? order by DWID");
-    s.BindInt(1, categoryId);
+    s.Bind(categoryId);
     while (s.Step())
         units.emplace(s.ColumnText(1), CopyUnit{static_cast<int>(s.ColumnInt(0)), s.ColumnDouble(2),
                                                 s.ColumnInt(3) != 0});
     return units;
 }
 
-int InsertCopyCategory(Connection &c, const std::string &name) {
-    Statement s(c, "insert into LB (LBMC) values (?)");
-    s.BindText(1, name);
-    s.Step();
-    return static_cast<int>(c.LastInsertId());
-}
-
 // referenceId 0: the unit is its own reference, as a base unit is.
 // factor: nothing for a unit defined by its DWJQ row alone (JBBZ NULL).
 int InsertCopyUnit(Connection &c, const std::string &name, int categoryId,
                    std::optional<double> factor, bool isBase, int referenceId) {
-    Statement s(c, "insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) values (?, ?, ?, ?, ?)");
-    s.BindText(1, name);
-    s.BindInt(2, categoryId);
-    if (factor)
-        s.BindDouble(3, *factor);
-    else
-        s.BindNull(3);
-    s.BindInt(4, isBase ? 1 : 0);
-    if (referenceId != 0)
-        s.BindInt(5, referenceId);
-    else
-        s.BindNull(5);
-    s.Step();
-    const int id = static_cast<int>(c.LastInsertId());
-    if (referenceId == 0) {
-        Statement self(c, "update DW set DYJLDWID = ? where DWID = ?");
-        self.BindInt(1, id);
-        self.BindInt(2, id);
-        self.Step();
-    }
+    const int id = InsertUnit(c, name, categoryId, factor, isBase,
+                              referenceId != 0 ? std::optional<int>(referenceId) : std::nullopt);
+    if (referenceId == 0)
+        UpdateReferenceUnit(c, id, id);
     return id;
 }
 
-// As the catalogue build makes it, for a copy older than the alias table.
-void CreateCopyAliasTable(Connection &c) {
-    c.Execute("CREATE TABLE IF NOT EXISTS DWBM (DWID INTEGER NOT NULL, BM TEXT NOT NULL)");
-    c.Execute("CREATE INDEX IF NOT EXISTS DWBM_BM ON DWBM (BM)");
-    c.Execute("CREATE INDEX IF NOT EXISTS DWBM_DWID ON DWBM (DWID)");
-}
-
-void InsertCopyAlias(Connection &c, int unitId, const std::string &alias) {
-    Statement s(c, "insert into DWBM (DWID, BM) values (?, ?)");
-    s.BindInt(1, unitId);
-    s.BindText(2, alias);
-    s.Step();
-}
-
-// Replaces any row: a new unit may reuse the id of one deleted by an older version.
 void WriteCopyExactRow(Connection &c, int unitId, const ExactRow &row) {
-    Statement s(c, "insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (?, ?, ?, ?)");
-    s.BindInt(1, unitId);
-    s.BindInt(2, row.Kind);
-    s.BindText(3, row.Factor);
-    if (row.Offset)
-        s.BindText(4, *row.Offset);
-    else
-        s.BindNull(4);
-    s.Step();
+    WriteExactRow(c, unitId, row.Kind, row.Factor, row.Offset);
 }
 
 // Gives every unit of the copy without a DWJQ row the row of the shipped unit of the same
@@ -241,7 +171,7 @@ int FillExactFactors(Connection &copy, Connection &shipped,
                          "where DW.SSLBID = LB.LBID order by LB.LBID, DW.DWID");
     while (s.Step())
         units.emplace(Names{s.ColumnText(0), s.ColumnText(1)},
-                      Shipped{OptionalDouble(s, 2), static_cast<int>(s.ColumnInt(3))});
+                      Shipped{s.ColumnOptionalDouble(2), static_cast<int>(s.ColumnInt(3))});
     std::set<Names> seen;
     std::vector<std::pair<int, const ExactRow *>> writes;
     Statement c(copy, "select LB.LBMC, DW.DWMC, DW.JBBZ, DW.DWID, "
@@ -252,7 +182,7 @@ int FillExactFactors(Connection &copy, Connection &shipped,
         if (!seen.insert(names).second || c.ColumnInt(4) != 0)
             continue;
         const auto unit = units.find(names);
-        if (unit == units.end() || !SameBits(unit->second.Factor, OptionalDouble(c, 2)))
+        if (unit == units.end() || !SameBits(unit->second.Factor, c.ColumnOptionalDouble(2)))
             continue;
         const auto row = exactRows.find(unit->second.Id);
         if (row != exactRows.end())
@@ -261,13 +191,6 @@ int FillExactFactors(Connection &copy, Connection &shipped,
     for (const auto &[id, row] : writes)
         WriteCopyExactRow(copy, id, *row);
     return static_cast<int>(writes.size());
-}
-
-void SetCopyVersion(Connection &c, const std::string &version) {
-    c.Execute("delete from DW where DWID = -100 and SSLBID = -100");
-    Statement s(c, "insert into DW (DWID, DWMC, SSLBID) values (-100, ?, -100)");
-    s.BindText(1, version);
-    s.Step();
 }
 
 // --- The merge ------------------------------------------------------------------------------
@@ -354,7 +277,7 @@ public:
     // exactRows: the shipped DWJQ rows, empty when it has none.
     Merger(Connection &copy, Connection &shipped, const std::map<int, ExactRow> &exactRows)
         : copy_(copy), shipped_(shipped), exactRows_(exactRows),
-          hasAliases_(TableExists(shipped, "DWBM")) {}
+          hasAliases_(TableExists(shipped, kAliasTable)) {}
 
     MergeResult Run() {
         offered_ = SelectOffered(copy_);
@@ -392,14 +315,13 @@ private:
                 Record(categoryNames);
                 return;
             }
-            target = copyCategories_.emplace(clear, InsertCopyCategory(copy_, clear)).first;
+            target = copyCategories_.emplace(clear, InsertCategory(copy_, clear)).first;
             result_.renamed.push_back({category.Name, std::string(), clear});
             ++result_.categoriesAdded;
             isNew = true;
         } else if (isNew) {
             target =
-                copyCategories_.emplace(category.Name, InsertCopyCategory(copy_, category.Name))
-                    .first;
+                copyCategories_.emplace(category.Name, InsertCategory(copy_, category.Name)).first;
             ++result_.categoriesAdded;
         }
         Record(categoryNames);
@@ -533,10 +455,10 @@ private:
         const std::vector<std::string> aliases = SelectShippedAliases(shipped_, shippedId);
         if (aliases.empty())
             return;
-        if (!TableExists(copy_, "DWBM"))
-            CreateCopyAliasTable(copy_);
+        if (!TableExists(copy_, kAliasTable))
+            CreateAliasTable(copy_); // a copy older than the table
         for (const std::string &alias : aliases)
-            InsertCopyAlias(copy_, copyId, alias);
+            InsertAlias(copy_, copyId, alias);
     }
 
     // Only a factor that came over unchanged is still the nearest double of the exact one.
@@ -584,24 +506,8 @@ std::string ClearName(const std::string &name) {
 
 namespace {
 
-template <typename Work> auto InTransaction(Connection &copy, Work work) {
-    copy.Execute("BEGIN IMMEDIATE");
-    try {
-        auto result = work();
-        copy.Execute("COMMIT");
-        return result;
-    } catch (...) {
-        try {
-            copy.Execute("ROLLBACK");
-        } catch (const EDBEngineError &) {
-            // The engine rolls back by itself when the transaction is already gone.
-        }
-        throw;
-    }
-}
-
 void RecordOfferedNamesOnce(Connection &copy) {
-    if (!TableExists(copy, "GXJL")) {
+    if (!TableExists(copy, kOfferedTable)) {
         CreateOfferedTable(copy);
         RecordCopyNamesAsOffered(copy);
     }
@@ -610,37 +516,36 @@ void RecordOfferedNamesOnce(Connection &copy) {
 } // namespace
 
 void RecordOfferedNames(Connection &copy) {
-    InTransaction(copy, [&] {
-        RecordOfferedNamesOnce(copy);
-        return true;
-    });
+    Transaction transaction(copy);
+    RecordOfferedNamesOnce(copy);
+    transaction.Commit();
 }
 
 MergeResult MergeShipped(Connection &copy, Connection &shipped) {
-    const std::optional<std::string> shippedVersion = SelectVersion(shipped);
-    const bool shippedExact = TableExists(shipped, "DWJQ");
-    return InTransaction(copy, [&] {
-        RecordOfferedNamesOnce(copy);
-        MergeResult result;
-        const bool newer = IsNewerDataVersion(shippedVersion, SelectVersion(copy));
-        // Once the copy has DWJQ, equal versions leave it alone: a user's unit without a row
-        // is one the user made or changed, and stays so.
-        const bool fillExact = shippedExact && (newer || !TableExists(copy, "DWJQ"));
-        std::map<int, ExactRow> exactRows;
-        if (fillExact) {
-            CreateExactFactorTable(copy);
-            exactRows = SelectExactRows(shipped);
-        }
-        if (newer) {
-            result = Merger(copy, shipped, exactRows).Run();
-            SetCopyVersion(copy, *shippedVersion);
-            result.version = *shippedVersion;
-            result.summary = Summary(result);
-        }
-        if (fillExact)
-            result.exactFactorsAdded += FillExactFactors(copy, shipped, exactRows);
-        return result;
-    });
+    const std::optional<std::string> shippedVersion = SelectDataVersion(shipped);
+    const bool shippedExact = HasExactFactorTable(shipped);
+    Transaction transaction(copy);
+    RecordOfferedNamesOnce(copy);
+    MergeResult result;
+    const bool newer = IsNewerDataVersion(shippedVersion, SelectDataVersion(copy));
+    // Once the copy has DWJQ, equal versions leave it alone: a user's unit without a row
+    // is one the user made or changed, and stays so.
+    const bool fillExact = shippedExact && (newer || !HasExactFactorTable(copy));
+    std::map<int, ExactRow> exactRows;
+    if (fillExact) {
+        CreateExactFactorTable(copy);
+        exactRows = SelectExactRows(shipped);
+    }
+    if (newer) {
+        result = Merger(copy, shipped, exactRows).Run();
+        WriteDataVersion(copy, *shippedVersion);
+        result.version = *shippedVersion;
+        result.summary = Summary(result);
+    }
+    if (fillExact)
+        result.exactFactorsAdded += FillExactFactors(copy, shipped, exactRows);
+    transaction.Commit();
+    return result;
 }
 
 } // namespace metrivo::db

@@ -184,9 +184,7 @@ Connection::~Connection() {
 }
 
 void Connection::Execute(const std::string &sql) {
-    Statement statement(*this, sql);
-    while (statement.Step()) {
-    }
+    Statement(*this, sql).Run();
 }
 
 long long Connection::LastInsertId() const {
@@ -278,6 +276,19 @@ bool Statement::Step() {
     if (rc == SQLITE_DONE)
         return false;
     connection_.Fail(rc);
+}
+
+void Statement::Run() {
+    while (Step()) {
+    }
+}
+
+std::optional<double> Statement::ColumnOptionalDouble(int column) const {
+    return IsNull(column) ? std::nullopt : std::optional<double>(ColumnDouble(column));
+}
+
+std::optional<std::string> Statement::ColumnOptionalText(int column) const {
+    return IsNull(column) ? std::nullopt : std::optional<std::string>(ColumnText(column));
 }
 
 int Statement::ColumnCount() const {

@@ -6,6 +6,7 @@
 #include "Exceptions.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -66,7 +67,8 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Runs statements that return nothing of interest (schema, pragmas).
+    // Runs fixed text that returns nothing of interest and binds nothing (schema, pragmas,
+    // transaction control); a statement with values is a Statement.
     void Execute(const std::string &sql);
     long long LastInsertId() const;
     // True when the file was opened read-only (by request or because it cannot be written).
@@ -88,6 +90,13 @@ private:
     ReadOnlyCause cause_ = ReadOnlyCause::None;
 };
 
+// The one way a statement runs, on any connection: fixed SQL text with a "?" for every value
+// (ids and numbers too), the values bound, never written into the text, so that a name with
+// a quote, "%" or "_" is stored and compared as it is. A statement takes no transaction of
+// its own: it joins the caller's (Transaction.h) or, outside one, commits by itself.
+//
+//   Statement s(connection, "update DW set DWMC = ? where DWID = ?");
+//   s.Bind(name, unitId).Run();
 class Statement {
 public:
     Statement(Connection &connection, const std::string &sql);
@@ -100,8 +109,20 @@ public:
     void BindInt(int index, long long value);
     void BindNull(int index);
 
+    // Binds values to the parameters 1, 2, ... in order: text (std::string, string_view or a
+    // literal), double, int or long long, bool as 1 or 0; std::nullopt or an empty optional
+    // binds NULL.
+    template <typename... Values> Statement &Bind(const Values &...values) {
+        int index = 0;
+        (BindValue(++index, values), ...);
+        return *this;
+    }
+
     // Advances to the next row; false at the end (or after an insert, update or delete).
     bool Step();
+    // Runs a statement that returns no rows (an insert, update, delete or schema statement)
+    // to its end.
+    void Run();
 
     int ColumnCount() const;
     bool IsNull(int column) const;
@@ -110,8 +131,26 @@ public:
     // Text form of a column: REAL as the general number text, NULL as "", integers in
     // decimal, text as stored.
     std::string ColumnText(int column) const;
+    // Nothing when the column is NULL; else the stored double, every bit of it.
+    std::optional<double> ColumnOptionalDouble(int column) const;
+    std::optional<std::string> ColumnOptionalText(int column) const;
 
 private:
+    void BindValue(int index, std::string_view text) { BindText(index, text); }
+    void BindValue(int index, const std::string &text) { BindText(index, text); }
+    void BindValue(int index, const char *text) { BindText(index, text); }
+    void BindValue(int index, double value) { BindDouble(index, value); }
+    void BindValue(int index, int value) { BindInt(index, value); }
+    void BindValue(int index, long long value) { BindInt(index, value); }
+    void BindValue(int index, bool value) { BindInt(index, value ? 1 : 0); }
+    void BindValue(int index, std::nullopt_t) { BindNull(index); }
+    template <typename T> void BindValue(int index, const std::optional<T> &value) {
+        if (value)
+            BindValue(index, *value);
+        else
+            BindNull(index);
+    }
+
     Connection &connection_;
     sqlite3_stmt *stmt_ = nullptr;
 };

@@ -1,9 +1,12 @@
 #pragma once
-// The statements on the unit database, one function each. Every statement is fixed text
-// plus ids in decimal; every name is a bound parameter. Each runs on the shared query of
-// the data module, one at a time and outside any transaction, and leaves the query closed.
-// Engine failures propagate as EDBEngineError.
+// The statements on the categories and units, one function each, on any connection (the
+// data module stands for its own). Every value is a bound parameter (SqlCipher.h). None
+// opens a transaction: each joins its caller's (Transaction.h), or commits by itself when
+// the caller holds none; a command that writes more than one statement opens one
+// (Maintenance.h, ShippedMerge.h, the catalogue build). Engine failures propagate as
+// EDBEngineError.
 
+#include "Schema.h"
 #include "UnitRow.h"
 #include "UntDM.h"
 
@@ -24,30 +27,25 @@ struct UnitPair {
 };
 
 // Table LB in LBID order (the order categories were created). Empty LB: empty list.
-std::vector<CategoryRow> ReadCategoryTable(TDMMain &dm);
+std::vector<CategoryRow> ReadCategoryTable(Connection &connection);
 
 // The units of a category in the order they were added (DWID), which for the shipped
 // units is the catalogue's order; each with its stored factor, and its exact factor where
 // table DWJQ holds one that JBBZ still matches, or its kind, exact factor and offset for a
 // unit with an offset or a reciprocal unit (ReadScale). Unknown category: empty list.
-std::vector<UnitRow> SelectUnits(TDMMain &dm, int categoryId);
+std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId);
 
 // The remembered unit pair of a category; nothing when no such category. NULL reads "".
-std::optional<UnitPair> SelectUnitPair(TDMMain &dm, int categoryId);
-void UpdateUnitPair(TDMMain &dm, int categoryId, const std::string &source,
+std::optional<UnitPair> SelectUnitPair(Connection &connection, int categoryId);
+void UpdateUnitPair(Connection &connection, int categoryId, const std::string &source,
                     const std::string &target);
 
-// The version text of the shipped data (the DW row -100/-100); nothing when absent.
-std::optional<std::string> SelectDataVersion(TDMMain &dm);
-
 // Adds a category row and returns its new id.
-int InsertCategory(TDMMain &dm, const std::string &name);
+int InsertCategory(Connection &connection, const std::string &name);
 // Adds a unit row and returns its new id. referenceId nothing: NULL until set; factor
 // nothing: JBBZ NULL (a unit with an offset or a reciprocal unit, defined in DWJQ only).
-int InsertUnit(TDMMain &dm, const std::string &name, int categoryId, std::optional<double> factor,
-               bool isBase, std::optional<int> referenceId);
-void UpdateReferenceUnit(TDMMain &dm, int unitId, int referenceId);
-// Writes the data-version row (replacing an earlier one).
-void WriteDataVersion(TDMMain &dm, const std::string &version);
+int InsertUnit(Connection &connection, const std::string &name, int categoryId,
+               std::optional<double> factor, bool isBase, std::optional<int> referenceId);
+void UpdateReferenceUnit(Connection &connection, int unitId, int referenceId);
 
 } // namespace metrivo::db

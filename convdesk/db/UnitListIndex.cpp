@@ -1,6 +1,6 @@
 #include "UnitListIndex.h"
 
-#include <string>
+#include <string_view>
 
 namespace metrivo::db {
 
@@ -11,8 +11,9 @@ bool HasUnitListIndex(Connection &connection) {
 }
 
 void CreateUnitListIndex(Connection &connection) {
-    connection.Execute(std::string("CREATE INDEX IF NOT EXISTS ") + kUnitListIndex +
-                       " ON DW (SSLBID, DWID, DWMC, JBBZ)");
+    static_assert(std::string_view(kUnitListIndex) == "DW_SSLBID_UNITS");
+    connection.Execute(
+        "CREATE INDEX IF NOT EXISTS DW_SSLBID_UNITS ON DW (SSLBID, DWID, DWMC, JBBZ)");
 }
 
 bool AddUnitListIndexIfMissing(Connection &connection) noexcept {

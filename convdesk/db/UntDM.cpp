@@ -1,6 +1,6 @@
 #include "UntDM.h"
 
-#include "NumberText.h"
+#include "Schema.h"
 #include "UnitListIndex.h"
 
 #include <fstream>
@@ -106,13 +106,9 @@ KeyForm ChooseKeyForm(const std::filesystem::path &file, const std::string &pass
 }
 
 void VerifyUnitDatabase(Connection &connection) {
-    for (const char *table : {"LB", "DW"}) {
-        Statement exists(connection,
-                         "select count(*) from sqlite_master where type = 'table' and name = ?");
-        exists.BindText(1, table);
-        if (!exists.Step() || exists.ColumnInt(0) != 1)
+    for (const char *table : {kCategoryTable, kUnitTable})
+        if (!TableExists(connection, table))
             throw EDBEngineError(std::string("no such table: ") + table, kNoUnitTablesCode);
-    }
 }
 
 std::unique_ptr<Connection> OpenUnitDatabaseReadOnly(const std::filesystem::path &file) {
@@ -127,8 +123,7 @@ TDMMain::TDMMain(const std::filesystem::path &dataDir, Access access)
 
 TDMMain::TDMMain(const std::filesystem::path &dataDir, std::string password, Access access)
     : password_(std::move(password)),
-      database_(OpenDatabase(DatabaseFile(dataDir), password_, access, readOnlyCause_)),
-      SharedQuery(*database_) {}
+      database_(OpenDatabase(DatabaseFile(dataDir), password_, access, readOnlyCause_)) {}
 
 void CreateUnitDatabase(const std::filesystem::path &file, const std::string &password) {
     if (std::filesystem::exists(file))
@@ -137,110 +132,9 @@ void CreateUnitDatabase(const std::filesystem::path &file, const std::string &pa
     // derivation; any other password gets a random salt as usual.
     Connection connection(file, password == TablePassword() ? RawKeyText() : password,
                           Connection::Mode::CreateNew);
-    connection.Execute("CREATE TABLE LB ("
-                       "LBID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "LBMC VARCHAR(50), DW1 VARCHAR(50), DW2 VARCHAR(50))");
-    connection.Execute("CREATE TABLE DW ("
-                       "DWID INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "DWMC VARCHAR(50), SSLBID INTEGER, JBBZ DOUBLE, "
-                       "Jbdw BOOLEAN, DYJLDWID INTEGER)");
+    CreateCategoryTable(connection);
+    CreateUnitTable(connection);
     CreateUnitListIndex(connection);
-}
-
-// --- TQuery -------------------------------------------------------------------------
-
-void TQuery::Close() {
-    statement_.reset();
-    eof_ = true;
-}
-
-void TQuery::SetSql(std::string sql) {
-    Close();
-    sql_ = std::move(sql);
-    params_.clear();
-}
-
-void TQuery::Bind(std::string_view text) {
-    params_.push_back({Param::Text, std::string(text)});
-}
-
-void TQuery::BindFloat(double value) {
-    params_.push_back({Param::Float, {}, value});
-}
-
-void TQuery::BindInteger(long long value) {
-    params_.push_back({Param::Integer, {}, 0, value});
-}
-
-void TQuery::Prepare() {
-    statement_.reset();
-    statement_ = std::make_unique<Statement>(connection_, sql_);
-    for (std::size_t i = 0; i < params_.size(); ++i) {
-        const int index = static_cast<int>(i) + 1;
-        switch (params_[i].kind) {
-        case Param::Text:
-            statement_->BindText(index, params_[i].text);
-            break;
-        case Param::Float:
-            statement_->BindDouble(index, params_[i].real);
-            break;
-        case Param::Integer:
-            statement_->BindInt(index, params_[i].integer);
-            break;
-        }
-    }
-}
-
-void TQuery::Open() {
-    Prepare();
-    eof_ = !statement_->Step();
-}
-
-void TQuery::Next() {
-    if (!eof_)
-        eof_ = !statement_->Step();
-}
-
-int TQuery::RecordCount() {
-    int count = 0;
-    for (; !eof_; Next())
-        ++count;
-    return count;
-}
-
-void TQuery::ExecSQL() {
-    Prepare();
-    statement_->Step();
-    Close();
-}
-
-const Statement &TQuery::Row() const {
-    if (!statement_ || eof_)
-        throw EDatabaseError("Query: no current record");
-    return *statement_;
-}
-
-int TQuery::FieldAsInteger(int column) const {
-    return static_cast<int>(Row().ColumnInt(column));
-}
-
-std::string TQuery::FieldAsString(int column) const {
-    return Row().ColumnText(column);
-}
-
-double TQuery::FieldAsFloat(int column) const {
-    return Row().ColumnDouble(column);
-}
-
-std::optional<double> TQuery::FieldAsOptionalFloat(int column) const {
-    const Statement &row = Row();
-    if (row.IsNull(column))
-        return std::nullopt;
-    return row.ColumnDouble(column);
-}
-
-bool TQuery::FieldAsBoolean(int column) const {
-    return Row().ColumnInt(column) != 0;
 }
 
 } // namespace metrivo::db

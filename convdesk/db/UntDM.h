@@ -1,68 +1,19 @@
 #pragma once
-// The data module: the one connection to the unit database and the objects through which
-// every window reaches it. Created once, after the start-up check and before the main
-// window; lives until the program ends.
+// The data module: the one connection to the unit database through which every window
+// reaches it. Created once, after the start-up check and before the main window; lives
+// until the program ends. The statements take a Connection; the data module stands for its
+// own wherever one is asked for.
 
 #include "SqlCipher.h"
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace metrivo::db {
 
-// The general-purpose query shared by all windows, used by the statement convention:
-// Close, SetSql (fixed text plus ids in decimal), Bind the names, then Open a select and
-// read fields by position, or ExecSQL anything else. Only one statement at a time.
-class TQuery {
-public:
-    explicit TQuery(Connection &connection) : connection_(connection) {}
-
-    void Close();
-    void SetSql(std::string sql);
-    // Binds a name to the next "?" of the statement, in order.
-    void Bind(std::string_view text);
-    void BindFloat(double value);
-    void BindInteger(long long value);
-
-    // Runs a select and stands on its first row (Eof when there is none).
-    void Open();
-    bool Eof() const { return eof_; }
-    void Next();
-    // Counts the rows from the current one to the end, leaving the query at the end.
-    int RecordCount();
-    // Runs an insert, update or delete; the query is left closed.
-    void ExecSQL();
-
-    int FieldAsInteger(int column) const;
-    std::string FieldAsString(int column) const; // REAL as the general number text
-    double FieldAsFloat(int column) const;
-    // The stored double, every bit of it; nothing when the field is NULL.
-    std::optional<double> FieldAsOptionalFloat(int column) const;
-    bool FieldAsBoolean(int column) const;
-
-private:
-    void Prepare();
-    const Statement &Row() const;
-
-    Connection &connection_;
-    std::string sql_;
-    struct Param {
-        enum { Text, Float, Integer } kind;
-        std::string text;
-        double real = 0;
-        long long integer = 0;
-    };
-    std::vector<Param> params_;
-    std::unique_ptr<Statement> statement_;
-    bool eof_ = true;
-};
-
 class TDMMain {
-    // Declared first: the password is registered before anything is opened, and the
-    // connection exists before the query that runs on it.
+    // Declared first: the password is registered before anything is opened.
     std::string password_;
     ReadOnlyCause readOnlyCause_ = ReadOnlyCause::None;
     std::unique_ptr<Connection> database_;
@@ -88,11 +39,12 @@ public:
             Access access = Access::ReadWrite);
 
     Connection &Database() { return *database_; }
+    // So that SelectUnits(dm, ...) and every other statement function runs on it.
+    operator Connection &() { return *database_; }
     // True when every write would fail: the windows then offer no editing. WhyReadOnly
     // tells the reason (ReadOnlyCause::Requested for Access::ReadOnly).
     bool ReadOnly() const { return database_->ReadOnly(); }
     ReadOnlyCause WhyReadOnly() const { return readOnlyCause_; }
-    TQuery SharedQuery;
 };
 
 // The program's one data module; set by the start-up sequence (and by tests).

@@ -65,9 +65,7 @@ TEST_F(DataModuleTest, FactorsReadAsGeneralNumberText) {
     InsertUnit(dm, "三分之一", lb, 1.0 / 3, false, {});
     InsertUnit(dm, "微小", lb, 0.00005, false, {});
     InsertUnit(dm, "巨大", lb, 2.5e20, false, {});
-    dm.SharedQuery.SetSql("insert into DW (DWMC, SSLBID) values ('空', " + std::to_string(lb) +
-                          ")");
-    dm.SharedQuery.ExecSQL();
+    Statement(dm, "insert into DW (DWMC, SSLBID) values ('空', ?)").Bind(lb).Run();
 
     std::vector<std::pair<std::string, std::string>> read;
     for (const auto &row : SelectUnits(dm, lb))

@@ -2,6 +2,7 @@
 // changed stays, and a failure leaves the copy as it was.
 
 #include "ShippedMerge.h"
+#include "AliasStatements.h"
 #include "ConversionEngine.h"
 #include "ExactFactors.h"
 #include "GbkText.h"
@@ -39,7 +40,7 @@ void BuildShipped(const fs::path &dataDir, const std::string &version,
     fs::create_directories(dataDir);
     CreateUnitDatabase(TDMMain::DatabaseFile(dataDir), TablePassword());
     TDMMain dm(dataDir);
-    dm.Database().Execute("CREATE TABLE DWBM (DWID INTEGER NOT NULL, BM TEXT NOT NULL)");
+    CreateAliasTable(dm);
     for (const Category &category : catalogue) {
         const int lb = InsertCategory(dm, category.name);
         int base = 0;
@@ -53,12 +54,8 @@ void BuildShipped(const fs::path &dataDir, const std::string &version,
                 CreateExactFactorTable(dm);
                 WriteExactFactor(dm, id, *ExactFactor::Parse(unit.exact));
             }
-            for (const std::string &alias : unit.aliases) {
-                Statement s(dm.Database(), "insert into DWBM (DWID, BM) values (?, ?)");
-                s.BindInt(1, id);
-                s.BindText(2, alias);
-                s.Step();
-            }
+            for (const std::string &alias : unit.aliases)
+                InsertAlias(dm, id, alias);
         }
     }
     WriteDataVersion(dm, version);

@@ -132,13 +132,12 @@ TEST_F(ShippedScales, FuelConsumption) {
 TEST_F(ShippedScales, OlderReaderRefusesScaleUnits) {
     for (const char *category : {"温度", "油耗"}) {
         SCOPED_TRACE(category);
-        db::TQuery &q = dm.SharedQuery;
-        q.SetSql("select DWID, DWMC, JBBZ from DW where SSLBID =" +
-                 std::to_string(Category(category)) + " order by DWID");
+        db::Statement q(dm, "select DWID, DWMC, JBBZ from DW where SSLBID = ? order by DWID");
+        q.Bind(Category(category));
         std::vector<db::UnitRow> rows;
-        for (q.Open(); !q.Eof(); q.Next())
-            rows.push_back({q.FieldAsInteger(0), q.FieldAsString(1), q.FieldAsOptionalFloat(2)});
-        q.Close();
+        while (q.Step())
+            rows.push_back(
+                {static_cast<int>(q.ColumnInt(0)), q.ColumnText(1), q.ColumnOptionalDouble(2)});
         ConversionEngine older;
         older.SetUnits(rows);
         ASSERT_GE(older.Units.size(), 4u);
