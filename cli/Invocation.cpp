@@ -12,6 +12,13 @@ constexpr std::string_view kIdeographicBlank = "\u3000";
 constexpr const char *kMoneyOptionsOnly =
     "--zheng-after-jiao、--zheng-char、--date 和 --read 只用于 money";
 
+bool IsNumberSyntax(char32_t ch) {
+    static constexpr std::u32string_view kSyntax = U"0123456789.+-*/^%() \teE×÷万亿千百";
+    // Full-width forms of the ASCII ones (ＦＦ01 to ＦＦ5E) and the ideographic blank.
+    return kSyntax.find(ch) != std::u32string_view::npos || (ch >= 0xFF01 && ch <= 0xFF5E) ||
+           ch == 0x3000;
+}
+
 [[noreturn]] void Usage(const std::string &message) {
     throw Failure(kExitUsage, message + "（用 metrivo --help 查看用法）");
 }
@@ -67,6 +74,17 @@ bool TakeMoneyOption(const std::vector<std::string> &args, std::size_t &i, Money
     return true;
 }
 
+// "5尺3寸 米", "5 ft 8 in cm", "5尺 3寸 米": a value that names its units and the target,
+// as value, "" and target. Three operands whose value is a number keep their three parts.
+std::vector<std::string> ConversionOperands(const std::vector<std::string> &operands) {
+    if (operands.size() == 3 && !ValueNamesUnits(operands.front()))
+        return operands;
+    std::string value;
+    for (std::size_t i = 0; i + 1 < operands.size(); ++i)
+        value += (i == 0 ? "" : " ") + operands[i];
+    return {value, "", operands.back()};
+}
+
 // Gives the operands their action: money, temp, a conversion or a batch.
 void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
     if (HasMoneyOption(call.money) && (operands.empty() || operands.front() != kMoneyWord))
@@ -89,8 +107,9 @@ void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
         if (call.category)
             Usage("-c 不能用于 " + word);
         call.action = money ? Action::Money : Action::Temp;
-    } else if (operands.size() == 3) {
+    } else if (operands.size() >= 2) {
         call.action = Action::Convert;
+        operands = ConversionOperands(operands);
     } else {
         Usage("换算要有三个参数：数值 原单位 目标单位");
     }
@@ -98,6 +117,20 @@ void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
 }
 
 } // namespace
+
+bool ValueNamesUnits(std::string_view value) {
+    for (std::size_t i = 0; i < value.size();) {
+        const auto b0 = static_cast<unsigned char>(value[i]);
+        const std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+        char32_t ch = length == 1 ? b0 : b0 & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < value.size(); ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(value[i + k]) & 0x3F);
+        if (!IsNumberSyntax(ch))
+            return true;
+        i += length;
+    }
+    return false;
+}
 
 Invocation ReadArguments(const std::vector<std::string> &args) {
     Invocation call;
@@ -156,7 +189,7 @@ Invocation ReadArguments(const std::vector<std::string> &args) {
 
 namespace {
 
-constexpr std::size_t kMaxFields = 3;
+constexpr std::size_t kMaxFields = 3; // beyond, the first fields are one value
 
 std::string_view TrimBlanks(std::string_view field) {
     const auto first = field.find_first_not_of(' ');
@@ -182,21 +215,19 @@ bool IsBlankLine(std::string_view line) {
     throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f|k");
 }
 
-// Splits a line into at most kMaxFields fields; returns how many there were.
+// Splits a line into fields; returns how many there were. Of more than kMaxFields
+// blank-separated fields, all but the last make the first (one value: 5 ft 8 in cm).
 std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFields]) {
     std::size_t count = 0;
-    auto add = [&](std::string_view field) {
-        if (count == kMaxFields)
-            BadLine();
-        fields[count++] = field;
-    };
     if (line.find('\t') != std::string_view::npos) {
         for (std::size_t start = 0;;) {
             const std::size_t tab = line.find('\t', start);
             const std::string_view field = TrimBlanks(line.substr(start, tab - start));
             if (field.empty())
                 throw Failure(kExitUsage, "有空的字段");
-            add(field);
+            if (count == kMaxFields)
+                BadLine();
+            fields[count++] = field;
             if (tab == std::string_view::npos)
                 return count;
             start = tab + 1;
@@ -208,6 +239,7 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFi
             return 1;
         return line[i] == kIdeographicBlank[0] && line.substr(i, 3) == kIdeographicBlank ? 3 : 0;
     };
+    std::string_view lastButOne, last;
     for (std::size_t i = 0; i < line.size();) {
         if (const std::size_t blank = blankAt(i)) {
             i += blank;
@@ -216,8 +248,23 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFi
         std::size_t end = i + 1;
         while (end < line.size() && !blankAt(end))
             ++end;
-        add(line.substr(i, end - i));
+        const std::string_view field = line.substr(i, end - i);
+        if (count < kMaxFields)
+            fields[count] = field;
+        lastButOne = last;
+        last = field;
+        ++count;
         i = end;
+    }
+    if (count > kMaxFields) {
+        // The value runs from the first field to the end of the last but one.
+        if (fields[0] == kMoneyWord || fields[0] == kTempWord)
+            BadLine();
+        const char *start = fields[0].data();
+        fields[0] = std::string_view(
+            start, static_cast<std::size_t>(lastButOne.data() + lastButOne.size() - start));
+        fields[1] = {};
+        fields[2] = last;
     }
     return count;
 }
@@ -240,8 +287,19 @@ std::optional<BatchLine> ReadBatchLine(std::string_view line) {
         parsed.operands[0] = parsed.operands[1];
         parsed.operands[1] = parsed.operands[2];
         parsed.operands[2] = {};
-    } else if (count != 3) {
+    } else if (count < 2) {
         BadLine();
+    } else if (count == 2 ||
+               (count == 3 && !parsed.operands[1].empty() && ValueNamesUnits(parsed.operands[0]))) {
+        const std::string_view last = parsed.operands[count - 1];
+        // 5尺 3寸 米 becomes "5尺 3寸" 米
+        if (count == 3)
+            parsed.operands[0] = std::string_view(
+                parsed.operands[0].data(),
+                static_cast<std::size_t>(parsed.operands[1].data() + parsed.operands[1].size() -
+                                         parsed.operands[0].data()));
+        parsed.operands[1] = {};
+        parsed.operands[2] = last;
     }
     return parsed;
 }
