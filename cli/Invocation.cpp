@@ -119,17 +119,20 @@ void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
 } // namespace
 
 bool ValueNamesUnits(std::string_view value) {
+    bool named = false;
     for (std::size_t i = 0; i < value.size();) {
         const auto b0 = static_cast<unsigned char>(value[i]);
         const std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
         char32_t ch = length == 1 ? b0 : b0 & (0x3F >> (length - 1));
         for (std::size_t k = 1; k < length && i + k < value.size(); ++k)
             ch = (ch << 6) | (static_cast<unsigned char>(value[i + k]) & 0x3F);
+        if (ch < 0x20 && ch != '\t')
+            return false; // control characters name nothing: the fields stay as given
         if (!IsNumberSyntax(ch))
-            return true;
+            named = true;
         i += length;
     }
-    return false;
+    return named;
 }
 
 Invocation ReadArguments(const std::vector<std::string> &args) {
@@ -307,6 +310,8 @@ std::optional<BatchLine> ReadBatchLine(std::string_view line) {
 const char *UsageText() {
     return R"(用法：
   metrivo [-c 类别] 数值 原单位 目标单位   换算，如 metrivo 5 市斤 千克
+  metrivo [-c 类别] 带单位的数值 目标单位  数值写出单位时不必写原单位，如 metrivo 5尺3寸 米、
+                                           metrivo "5 ft 8 in" cm；单位后的数属于下一个较小单位
   metrivo [-c 类别]                        从标准输入逐行换算，每行“数值 原单位 目标单位”，
                                            或“money 金额”、“temp 数值 c|f|k”；字段以空格或制表符分隔
   metrivo -l                               列出所有类别
@@ -323,6 +328,8 @@ const char *UsageText() {
                                            如 metrivo temp 37 c
   metrivo --help                           显示本说明
 
+数值可以是算式：+ - * / × ÷、括号、^（整数次方）、分数 1/3、百分数 15%，
+数后可带 万、亿、千、百（1.5万、3亿2千万），全角字符亦可。
 单位可用名称、别名或拼音缩写；名称属于多个类别时用 -c 指定类别。负数是数值，不是选项。
 结果写到标准输出，提示写到标准错误。
 退出状态：0 成功；1 用法错误或单位名称不明；2 无法打开单位数据库；3 数值无法换算。

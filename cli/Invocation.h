@@ -80,7 +80,8 @@ std::optional<BatchLine> ReadBatchLine(std::string_view line);
 
 // Whether a value names units (5尺3寸, 5 ft 8 in) rather than being a number or an
 // expression alone: it holds a character that no number or expression uses. Such a value
-// needs no source unit: "VALUE TO" (or "VALUE FROM TO" read as "VALUE FROM" TO).
+// needs no source unit: "VALUE TO" (or "VALUE FROM TO" read as "VALUE FROM" TO). A value
+// with a control character other than a tab names nothing.
 bool ValueNamesUnits(std::string_view value);
 
 // The short usage text of --help.
