@@ -382,9 +382,13 @@ private:
             literal += static_cast<char>(Peek());
         }
         ReadExponent(literal);
-        const auto decimal = exact::ReadDecimal(literal);
-        if (!ParseValidNumber(literal) || !decimal)
+        // A number of thousands of digits is no amount anyone types: refused before GMP
+        // reads it, so that its cost stays linear.
+        if (literal.size() > kMaxNumberLength)
+            Invalid("数值的位数太多");
+        if (!ParseValidNumber(literal))
             Invalid(Quoted(Bytes(start, pos_)) + "超出了数值的范围");
+        const auto decimal = exact::ReadDecimal(literal);
         Group group{Pow10(decimal->Exponent) * mpq_class(decimal->Digits), -1};
         if (decimal->Negative)
             group.Value = -group.Value;
@@ -521,6 +525,7 @@ private:
     std::size_t pos_ = 0;
     int depth_ = 0;
     static constexpr int kMaxDepth = 200;
+    static constexpr std::size_t kMaxNumberLength = 4096;
 };
 
 } // namespace

@@ -171,6 +171,11 @@ TEST(ReadInput, DeepNestingIsRefusedNotOverflowingTheStack) {
               "<invalid> 括号或符号嵌套太深");
 }
 
+TEST(ReadInput, ANumberOfThousandsOfDigitsIsRefusedBeforeItIsRead) {
+    EXPECT_EQ(Described(ReadInput(std::string(5000, '1') + "+1", Fixture())),
+              "<invalid> 数值的位数太多");
+}
+
 TEST(ReadInput, LongSumsStayExact) {
     std::string sum = "0";
     for (int i = 0; i < 20000; ++i)
