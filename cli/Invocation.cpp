@@ -13,7 +13,13 @@ constexpr const char *kMoneyOptionsOnly =
     "--zheng-after-jiao、--zheng-char、--date 和 --read 只用于 money";
 
 bool IsNumberSyntax(char32_t ch) {
-    static constexpr std::u32string_view kSyntax = U"0123456789.+-*/^%() \teE×÷万亿千百";
+    if (ch < 0x80) {
+        const char c = static_cast<char>(ch);
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' ||
+               c == '-' || c == '*' || c == '/' || c == '^' || c == '%' || c == '(' || c == ')' ||
+               c == ' ' || c == '\t';
+    }
+    static constexpr std::u32string_view kSyntax = U"×÷万亿千百";
     // Full-width forms of the ASCII ones (ＦＦ01 to ＦＦ5E) and the ideographic blank.
     return kSyntax.find(ch) != std::u32string_view::npos || (ch >= 0xFF01 && ch <= 0xFF5E) ||
            ch == 0x3000;

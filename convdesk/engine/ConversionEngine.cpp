@@ -181,14 +181,14 @@ Conversion ConversionEngine::Convert(std::string_view inputText, int fromIndex, 
     if (text.empty())
         return {};
     // A plain number pays nothing for expressions: the path it always took.
-    if (digits == 15 && exact == ExactValue::Skip && ParseValidNumber(text))
-        return PlainNumber(text, fromIndex, toIndex);
+    if (digits == 15 && exact == ExactValue::Skip)
+        if (const auto value = ParseValidNumber(text))
+            return PlainNumber(text, *value, fromIndex, toIndex);
     return Expression(text, fromIndex, toIndex, digits, exact);
 }
 
-Conversion ConversionEngine::PlainNumber(std::string_view text, int fromIndex, int toIndex) const {
-    const auto value = ParseValidNumber(text);
-    assert(value);
+Conversion ConversionEngine::PlainNumber(std::string_view text, long double value, int fromIndex,
+                                         int toIndex) const {
     Conversion answer;
     answer.Result = Conversion::Kind::Number;
     if (IsScale(fromIndex) || IsScale(toIndex)) {
@@ -201,7 +201,7 @@ Conversion ConversionEngine::PlainNumber(std::string_view text, int fromIndex, i
         answer.Text = *std::move(exactText);
         return answer;
     }
-    answer.Text = GeneralNumberText(DoubleQuotient(*value * from, to));
+    answer.Text = GeneralNumberText(DoubleQuotient(value * from, to));
     return answer;
 }
 

@@ -98,7 +98,9 @@ public:
     std::vector<MixedList> MixedLists;
 
 private:
-    Conversion PlainNumber(std::string_view text, int fromIndex, int toIndex) const;
+    // text is a valid number of that value.
+    Conversion PlainNumber(std::string_view text, long double value, int fromIndex,
+                           int toIndex) const;
     Conversion Expression(std::string_view text, int fromIndex, int toIndex, int digits,
                           ExactValue exact) const;
     // v in Units[fromIndex] converted to Units[toIndex], exact, rounded once.

@@ -533,6 +533,13 @@ private:
 InputReading ReadInput(std::string_view text, const InputUnits &units) {
     if (TrimControl(text).empty())
         return {};
+    // No one types an expression this long: refused before it is decoded.
+    if (text.size() > kMaxInputLength) {
+        InputReading r;
+        r.Result = InputReading::Kind::Invalid;
+        r.Reason = "输入太长，无法识别";
+        return r;
+    }
     try {
         Reader reader(text, units);
         InputReading r;

@@ -165,9 +165,9 @@ INSTANTIATE_TEST_SUITE_P(Refusals, ReadInputTable, ::testing::ValuesIn(kRefusals
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadInput, DeepNestingIsRefusedNotOverflowingTheStack) {
-    const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
+    const std::string deep = std::string(20000, '(') + "1" + std::string(20000, ')');
     EXPECT_EQ(Described(ReadInput(deep, Fixture())), "<invalid> 括号或符号嵌套太深");
-    EXPECT_EQ(Described(ReadInput(std::string(100000, '-') + "1", Fixture())),
+    EXPECT_EQ(Described(ReadInput(std::string(60000, '-') + "1", Fixture())),
               "<invalid> 括号或符号嵌套太深");
 }
 
@@ -176,11 +176,16 @@ TEST(ReadInput, ANumberOfThousandsOfDigitsIsRefusedBeforeItIsRead) {
               "<invalid> 数值的位数太多");
 }
 
+TEST(ReadInput, ATextLongerThanAnyoneTypesIsRefusedWhole) {
+    EXPECT_EQ(Described(ReadInput(std::string(kMaxInputLength + 1, '1'), Fixture())),
+              "<invalid> 输入太长，无法识别");
+}
+
 TEST(ReadInput, LongSumsStayExact) {
     std::string sum = "0";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 15000; ++i)
         sum += "+1/3";
-    EXPECT_EQ(Described(ReadInput(sum, Fixture())), "20000/3");
+    EXPECT_EQ(Described(ReadInput(sum, Fixture())), "5000");
 }
 
 TEST(ReadInput, WithoutUnitsEveryNameIsUnknown) {
