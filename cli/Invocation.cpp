@@ -15,9 +15,9 @@ constexpr const char *kMoneyOptionsOnly =
 bool IsNumberSyntax(char32_t ch) {
     if (ch < 0x80) {
         const char c = static_cast<char>(ch);
-        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' ||
-               c == '-' || c == '*' || c == '/' || c == '^' || c == '%' || c == '(' || c == ')' ||
-               c == ' ' || c == '\t';
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-' ||
+               c == '*' || c == '/' || c == '^' || c == '%' || c == '(' || c == ')' || c == ' ' ||
+               c == '\t';
     }
     static constexpr std::u32string_view kSyntax = U"×÷万亿千百";
     // Full-width forms of the ASCII ones (ＦＦ01 to ＦＦ5E) and the ideographic blank.

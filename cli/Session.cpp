@@ -310,6 +310,9 @@ std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int 
         Name(loaded);
     Conversion answer;
     try {
+        if (fromIndex >= 0)
+            if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
+                return *std::move(plain);
         answer = loaded.engine.Convert(typed, fromIndex, toIndex);
         // Names are read for the first value that may need them, never for plain numbers.
         if (answer.Result == Conversion::Kind::Invalid && !loaded.named) {

@@ -182,27 +182,33 @@ Conversion ConversionEngine::Convert(std::string_view inputText, int fromIndex, 
         return {};
     // A plain number pays nothing for expressions: the path it always took.
     if (digits == 15 && exact == ExactValue::Skip)
-        if (const auto value = ParseValidNumber(text))
-            return PlainNumber(text, *value, fromIndex, toIndex);
+        if (const auto value = ParseValidNumber(text)) {
+            Conversion answer;
+            answer.Result = Conversion::Kind::Number;
+            answer.Text = PlainNumber(text, *value, fromIndex, toIndex);
+            return answer;
+        }
     return Expression(text, fromIndex, toIndex, digits, exact);
 }
 
-Conversion ConversionEngine::PlainNumber(std::string_view text, long double value, int fromIndex,
-                                         int toIndex) const {
-    Conversion answer;
-    answer.Result = Conversion::Kind::Number;
-    if (IsScale(fromIndex) || IsScale(toIndex)) {
-        answer.Text = ScaleResult(text, fromIndex, toIndex);
-        return answer;
-    }
+std::optional<std::string> ConversionEngine::PlainNumberText(std::string_view inputText,
+                                                             int fromIndex, int toIndex) const {
+    const std::string_view text = TrimControl(inputText);
+    const auto value = ParseValidNumber(text);
+    if (!value)
+        return std::nullopt;
+    return PlainNumber(text, *value, fromIndex, toIndex);
+}
+
+std::string ConversionEngine::PlainNumber(std::string_view text, long double value, int fromIndex,
+                                          int toIndex) const {
+    if (IsScale(fromIndex) || IsScale(toIndex))
+        return ScaleResult(text, fromIndex, toIndex);
     const long double from = Factor(fromIndex);
     const long double to = Factor(toIndex);
-    if (auto exactText = ExactResult(text, fromIndex, toIndex)) {
-        answer.Text = *std::move(exactText);
-        return answer;
-    }
-    answer.Text = GeneralNumberText(DoubleQuotient(value * from, to));
-    return answer;
+    if (auto exactText = ExactResult(text, fromIndex, toIndex))
+        return *std::move(exactText);
+    return GeneralNumberText(DoubleQuotient(value * from, to));
 }
 
 std::optional<std::string> ConversionEngine::ExactResult(std::string_view text, int fromIndex,

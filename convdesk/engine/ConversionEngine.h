@@ -76,6 +76,12 @@ public:
     // definition), EZeroDivide / EInvalidOp for a target factor of 0, EOverflow for a result
     // beyond the double range (exact or not), EBelowAbsoluteZero for a temperature below
     // absolute zero, EZeroReciprocal for 0 where a reciprocal unit takes part.
+    // Convert's text for a valid number (ParseValidNumber, blanks around it allowed), without
+    // building the rest of the answer: a batch of plain numbers pays nothing for the
+    // expressions. Nothing for any other text. Throws as Calculate.
+    std::optional<std::string> PlainNumberText(std::string_view inputText, int fromIndex,
+                                               int toIndex) const;
+
     // An expression reads as Convert reads it; Invalid gives the text above.
     std::string Calculate(std::string_view inputText, int fromIndex, int toIndex) const {
         return Convert(inputText, fromIndex, toIndex).Text;
@@ -99,8 +105,8 @@ public:
 
 private:
     // text is a valid number of that value.
-    Conversion PlainNumber(std::string_view text, long double value, int fromIndex,
-                           int toIndex) const;
+    std::string PlainNumber(std::string_view text, long double value, int fromIndex,
+                            int toIndex) const;
     Conversion Expression(std::string_view text, int fromIndex, int toIndex, int digits,
                           ExactValue exact) const;
     // v in Units[fromIndex] converted to Units[toIndex], exact, rounded once.

@@ -63,8 +63,8 @@ struct InputReading {
     MathError Error = MathError::None;
 };
 
-inline constexpr std::size_t kMaxNameLength = 24; // code points tried for one name
-inline constexpr std::size_t kMaxBits = 1 << 16;  // about 10^19728
+inline constexpr std::size_t kMaxNameLength = 24;       // code points tried for one name
+inline constexpr std::size_t kMaxBits = 1 << 16;        // about 10^19728
 inline constexpr std::size_t kMaxInputLength = 1 << 16; // bytes; a longer text is refused
 
 // Reads text (UTF-8). units may be empty functions: then every name is unknown.
