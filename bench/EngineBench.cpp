@@ -4,12 +4,14 @@
 #include "BenchFolder.h"
 #include "ConversionEngine.h"
 #include "NumberText.h"
+#include "SearchStatements.h"
 #include "Statements.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -71,6 +73,38 @@ void BM_CalculateShipped(benchmark::State &state) {
     state.SetLabel(state.range(0) ? "exact factors" : "doubles only");
 }
 BENCHMARK(BM_CalculateShipped)->Arg(1)->Arg(0);
+
+// A keystroke with an amount in named units (target under 50 us): the shipped 长度 with its
+// names and aliases, 市尺;市寸 and 米;厘米 as mixed lists, side by side with an expression
+// without units and a plain number through the same Convert.
+void BM_ConvertTyped(benchmark::State &state) {
+    static const auto engine = [] {
+        db::TDMMain dm(std::filesystem::path(METRIVO_STAGE_DIR) / "data",
+                       db::TDMMain::Access::ReadOnly);
+        auto loaded = std::make_unique<ConversionEngine>();
+        loaded->SetUnits(db::SelectUnits(dm, db::ReadCategoryTable(dm).at(0).Id));
+        auto names = std::make_shared<UnitNames>();
+        std::map<int, int> position;
+        std::map<std::string, int> ids;
+        for (std::size_t i = 0; i < loaded->Units.size(); ++i) {
+            names->Add(loaded->Units[i].Name, static_cast<int>(i));
+            position[loaded->Units[i].Id] = static_cast<int>(i);
+            ids[loaded->Units[i].Name] = loaded->Units[i].Id;
+        }
+        for (const auto &row : db::SelectAllAliases(dm))
+            if (const auto unit = position.find(row.UnitId); unit != position.end())
+                names->Add(row.Alias, unit->second);
+        loaded->Names = names;
+        loaded->MixedLists = {{{ids.at("市尺"), ids.at("市寸")}}, {{ids.at("米"), ids.at("厘米")}}};
+        return loaded;
+    }();
+    static const char *const kInputs[] = {"5尺3寸", "1米75", "1/3+2.5万", "2.5"};
+    const char *input = kInputs[state.range(0)];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine->Convert(input, 0, 1));
+    state.SetLabel(input);
+}
+BENCHMARK(BM_ConvertTyped)->DenseRange(0, 3);
 
 void BM_GeneralNumberText(benchmark::State &state) {
     const double values[] = {250000, 0.333333333333333, 5e-7, 98.6, 1.23456789012345e20};

@@ -12,6 +12,19 @@ constexpr std::string_view kIdeographicBlank = "\u3000";
 constexpr const char *kMoneyOptionsOnly =
     "--zheng-after-jiao、--zheng-char、--date 和 --read 只用于 money";
 
+bool IsNumberSyntax(char32_t ch) {
+    if (ch < 0x80) {
+        const char c = static_cast<char>(ch);
+        return (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-' ||
+               c == '*' || c == '/' || c == '^' || c == '%' || c == '(' || c == ')' || c == ' ' ||
+               c == '\t';
+    }
+    static constexpr std::u32string_view kSyntax = U"×÷万亿千百";
+    // Full-width forms of the ASCII ones (ＦＦ01 to ＦＦ5E) and the ideographic blank.
+    return kSyntax.find(ch) != std::u32string_view::npos || (ch >= 0xFF01 && ch <= 0xFF5E) ||
+           ch == 0x3000;
+}
+
 [[noreturn]] void Usage(const std::string &message) {
     throw Failure(kExitUsage, message + "（用 metrivo --help 查看用法）");
 }
@@ -67,6 +80,17 @@ bool TakeMoneyOption(const std::vector<std::string> &args, std::size_t &i, Money
     return true;
 }
 
+// "5尺3寸 米", "5 ft 8 in cm", "5尺 3寸 米": a value that names its units and the target,
+// as value, "" and target. Three operands whose value is a number keep their three parts.
+std::vector<std::string> ConversionOperands(const std::vector<std::string> &operands) {
+    if (operands.size() == 3 && !ValueNamesUnits(operands.front()))
+        return operands;
+    std::string value;
+    for (std::size_t i = 0; i + 1 < operands.size(); ++i)
+        value += (i == 0 ? "" : " ") + operands[i];
+    return {value, "", operands.back()};
+}
+
 // Gives the operands their action: money, temp, a conversion or a batch.
 void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
     if (HasMoneyOption(call.money) && (operands.empty() || operands.front() != kMoneyWord))
@@ -89,8 +113,9 @@ void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
         if (call.category)
             Usage("-c 不能用于 " + word);
         call.action = money ? Action::Money : Action::Temp;
-    } else if (operands.size() == 3) {
+    } else if (operands.size() >= 2) {
         call.action = Action::Convert;
+        operands = ConversionOperands(operands);
     } else {
         Usage("换算要有三个参数：数值 原单位 目标单位");
     }
@@ -98,6 +123,23 @@ void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
 }
 
 } // namespace
+
+bool ValueNamesUnits(std::string_view value) {
+    bool named = false;
+    for (std::size_t i = 0; i < value.size();) {
+        const auto b0 = static_cast<unsigned char>(value[i]);
+        const std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
+        char32_t ch = length == 1 ? b0 : b0 & (0x3F >> (length - 1));
+        for (std::size_t k = 1; k < length && i + k < value.size(); ++k)
+            ch = (ch << 6) | (static_cast<unsigned char>(value[i + k]) & 0x3F);
+        if (ch < 0x20 && ch != '\t')
+            return false; // control characters name nothing: the fields stay as given
+        if (!IsNumberSyntax(ch))
+            named = true;
+        i += length;
+    }
+    return named;
+}
 
 Invocation ReadArguments(const std::vector<std::string> &args) {
     Invocation call;
@@ -156,7 +198,7 @@ Invocation ReadArguments(const std::vector<std::string> &args) {
 
 namespace {
 
-constexpr std::size_t kMaxFields = 3;
+constexpr std::size_t kMaxFields = 3; // beyond, the first fields are one value
 
 std::string_view TrimBlanks(std::string_view field) {
     const auto first = field.find_first_not_of(' ');
@@ -182,21 +224,19 @@ bool IsBlankLine(std::string_view line) {
     throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f|k");
 }
 
-// Splits a line into at most kMaxFields fields; returns how many there were.
+// Splits a line into fields; returns how many there were. Of more than kMaxFields
+// blank-separated fields, all but the last make the first (one value: 5 ft 8 in cm).
 std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFields]) {
     std::size_t count = 0;
-    auto add = [&](std::string_view field) {
-        if (count == kMaxFields)
-            BadLine();
-        fields[count++] = field;
-    };
     if (line.find('\t') != std::string_view::npos) {
         for (std::size_t start = 0;;) {
             const std::size_t tab = line.find('\t', start);
             const std::string_view field = TrimBlanks(line.substr(start, tab - start));
             if (field.empty())
                 throw Failure(kExitUsage, "有空的字段");
-            add(field);
+            if (count == kMaxFields)
+                BadLine();
+            fields[count++] = field;
             if (tab == std::string_view::npos)
                 return count;
             start = tab + 1;
@@ -208,6 +248,7 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFi
             return 1;
         return line[i] == kIdeographicBlank[0] && line.substr(i, 3) == kIdeographicBlank ? 3 : 0;
     };
+    std::string_view lastButOne, last;
     for (std::size_t i = 0; i < line.size();) {
         if (const std::size_t blank = blankAt(i)) {
             i += blank;
@@ -216,8 +257,23 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFi
         std::size_t end = i + 1;
         while (end < line.size() && !blankAt(end))
             ++end;
-        add(line.substr(i, end - i));
+        const std::string_view field = line.substr(i, end - i);
+        if (count < kMaxFields)
+            fields[count] = field;
+        lastButOne = last;
+        last = field;
+        ++count;
         i = end;
+    }
+    if (count > kMaxFields) {
+        // The value runs from the first field to the end of the last but one.
+        if (fields[0] == kMoneyWord || fields[0] == kTempWord)
+            BadLine();
+        const char *start = fields[0].data();
+        fields[0] = std::string_view(
+            start, static_cast<std::size_t>(lastButOne.data() + lastButOne.size() - start));
+        fields[1] = {};
+        fields[2] = last;
     }
     return count;
 }
@@ -240,8 +296,19 @@ std::optional<BatchLine> ReadBatchLine(std::string_view line) {
         parsed.operands[0] = parsed.operands[1];
         parsed.operands[1] = parsed.operands[2];
         parsed.operands[2] = {};
-    } else if (count != 3) {
+    } else if (count < 2) {
         BadLine();
+    } else if (count == 2 ||
+               (count == 3 && !parsed.operands[1].empty() && ValueNamesUnits(parsed.operands[0]))) {
+        const std::string_view last = parsed.operands[count - 1];
+        // 5尺 3寸 米 becomes "5尺 3寸" 米
+        if (count == 3)
+            parsed.operands[0] = std::string_view(
+                parsed.operands[0].data(),
+                static_cast<std::size_t>(parsed.operands[1].data() + parsed.operands[1].size() -
+                                         parsed.operands[0].data()));
+        parsed.operands[1] = {};
+        parsed.operands[2] = last;
     }
     return parsed;
 }
@@ -249,6 +316,8 @@ std::optional<BatchLine> ReadBatchLine(std::string_view line) {
 const char *UsageText() {
     return R"(用法：
   metrivo [-c 类别] 数值 原单位 目标单位   换算，如 metrivo 5 市斤 千克
+  metrivo [-c 类别] 带单位的数值 目标单位  数值写出单位时不必写原单位，如 metrivo 5尺3寸 米、
+                                           metrivo "5 ft 8 in" cm；单位后的数属于下一个较小单位
   metrivo [-c 类别]                        从标准输入逐行换算，每行“数值 原单位 目标单位”，
                                            或“money 金额”、“temp 数值 c|f|k”；字段以空格或制表符分隔
   metrivo -l                               列出所有类别
@@ -265,6 +334,8 @@ const char *UsageText() {
                                            如 metrivo temp 37 c
   metrivo --help                           显示本说明
 
+数值可以是算式：+ - * / × ÷、括号、^（整数次方）、分数 1/3、百分数 15%，
+数后可带 万、亿、千、百（1.5万、3亿2千万），全角字符亦可。
 单位可用名称、别名或拼音缩写；名称属于多个类别时用 -c 指定类别。负数是数值，不是选项。
 结果写到标准输出，提示写到标准错误。
 退出状态：0 成功；1 用法错误或单位名称不明；2 无法打开单位数据库；3 数值无法换算。

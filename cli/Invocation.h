@@ -34,7 +34,7 @@ private:
 
 enum class Action {
     Help,           // --help
-    Convert,        // VALUE FROM TO
+    Convert,        // VALUE FROM TO, or VALUE-WITH-UNITS TO (then FROM is empty)
     Batch,          // no value: lines from standard input
     ListCategories, // -l
     ListUnits,      // -l 类别, or -c 类别 -l
@@ -67,15 +67,22 @@ Invocation ReadArguments(const std::vector<std::string> &args);
 // One line of a batch, its fields pointing into the line.
 struct BatchLine {
     Action action = Action::Convert; // Convert, Money or Temp
-    std::string_view operands[3];    // value, from, to; amount; value, scale
+    std::string_view operands[3];    // value, from (empty: the value names units), to; ...
 };
 
-// Reads one line of a batch: "VALUE FROM TO", "money AMOUNT" or "temp VALUE c|f|k". Fields
+// Reads one line of a batch: "VALUE FROM TO", "VALUE-WITH-UNITS TO" (5尺3寸 米, 5 ft 8 in cm:
+// all fields but the last), "money AMOUNT" or "temp VALUE c|f|k". Fields
 // are separated by tabs when the line holds one (so names may contain blanks), otherwise
 // by runs of blanks (ASCII or the ideographic blank). Nothing: a line of nothing but
 // blanks and tabs.
 // Throws Failure(kExitUsage) for a line of another shape.
 std::optional<BatchLine> ReadBatchLine(std::string_view line);
+
+// Whether a value names units (5尺3寸, 5 ft 8 in) rather than being a number or an
+// expression alone: it holds a character that no number or expression uses. Such a value
+// needs no source unit: "VALUE TO" (or "VALUE FROM TO" read as "VALUE FROM" TO). A value
+// with a control character other than a tab names nothing.
+bool ValueNamesUnits(std::string_view value);
 
 // The short usage text of --help.
 const char *UsageText();

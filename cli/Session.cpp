@@ -21,9 +21,6 @@ namespace {
 constexpr std::size_t kRememberedFailures = 4096;
 constexpr std::size_t kRememberedKeyBytes = 1024;
 
-// Measured once, not on every line of a batch.
-constexpr std::string_view kInvalidInput = kInvalidInputText;
-
 std::string Quoted(std::string_view text) {
     return "“" + std::string(text) + "”";
 }
@@ -264,7 +261,7 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
     const auto toIndex = loaded.position.find(target->Id);
     if (fromIndex == loaded.position.end() || toIndex == loaded.position.end())
         throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
-    return resolved_[key_] = {&loaded.engine, fromIndex->second, toIndex->second};
+    return resolved_[key_] = {&loaded, fromIndex->second, toIndex->second};
 }
 
 const Failure *Session::RememberedFailure(std::string_view from, std::string_view to) {
@@ -284,19 +281,90 @@ void Session::Remember(const Failure &failure) {
 }
 
 std::string Session::Convert(std::string_view value, std::string_view from, std::string_view to) {
+    if (from.empty())
+        return ConvertNamed(value, to);
     const ResolvedPair &pair = Resolve(from, to);
-    std::string result;
+    return Answer(*pair.loaded, value, pair.fromIndex, pair.toIndex);
+}
+
+void Session::Name(LoadedCategory &loaded) {
+    if (loaded.named)
+        return;
+    if (!aliases_)
+        aliases_ = db::SelectAllAliases(dm_);
+    auto names = std::make_shared<UnitNames>();
+    for (std::size_t i = 0; i < loaded.engine.Units.size(); ++i)
+        names->Add(loaded.engine.Units[i].Name, static_cast<int>(i));
+    for (const auto &row : *aliases_)
+        if (const auto unit = loaded.position.find(row.UnitId); unit != loaded.position.end())
+            names->Add(row.Alias, unit->second);
+    loaded.engine.Names = std::move(names);
+    loaded.named = true;
+}
+
+std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int fromIndex,
+                            int toIndex) {
+    // Full-width digits read as the handbook's input box reads them.
+    const std::string typed = FoldFullWidth(value);
+    if (fromIndex < 0)
+        Name(loaded);
+    Conversion answer;
     try {
-        // Full-width digits read as the handbook's input box reads them.
-        result = pair.engine->Calculate(FoldFullWidth(value), pair.fromIndex, pair.toIndex);
+        if (fromIndex >= 0)
+            if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
+                return *std::move(plain);
+        answer = loaded.engine.Convert(typed, fromIndex, toIndex);
+        // Names are read for the first value that may need them, never for plain numbers.
+        if (answer.Result == Conversion::Kind::Invalid && !loaded.named) {
+            Name(loaded);
+            answer = loaded.engine.Convert(typed, fromIndex, toIndex);
+        }
+    } catch (const EListError &e) {
+        if (fromIndex >= 0)
+            throw Refusal(e, value);
+        throw Failure(kExitUsage, Quoted(value) +
+                                      "中没有单位。换算要有三个参数：数值 原单位 目标单位，"
+                                      "或在数值中写出单位（用 metrivo --help 查看用法）");
     } catch (const Exception &e) {
         throw Refusal(e, value);
     }
-    if (result.empty())
+    switch (answer.Result) {
+    case Conversion::Kind::Empty:
+        if (answer.Unfinished)
+            throw Failure(kExitRefused, Quoted(value) + "不完整：算式没有写完");
         throw Failure(kExitUsage, "缺少数值");
-    if (result == kInvalidInput)
-        throw Failure(kExitRefused, Quoted(value) + result);
-    return result;
+    case Conversion::Kind::Invalid:
+        if (!answer.Detail.empty()) // arithmetic without a result
+            throw Failure(kExitRefused,
+                          Quoted(value) + "：" + answer.Reason + "（" + answer.Detail + "）");
+        throw Failure(kExitRefused, Quoted(value) + answer.Text + "（" + answer.Reason + "）");
+    case Conversion::Kind::Number:
+        break;
+    }
+    return std::move(answer.Text);
+}
+
+// The first of to's categories in which the value reads; else the first one's failure.
+std::string Session::ConvertNamed(std::string_view value, std::string_view to) {
+    const std::vector<const Unit *> targets = FindUnit(std::string(to));
+    std::optional<Failure> first;
+    std::vector<int> tried;
+    for (const Unit *target : targets) {
+        if (std::find(tried.begin(), tried.end(), target->CategoryId) != tried.end())
+            continue;
+        tried.push_back(target->CategoryId);
+        LoadedCategory &loaded = Load(target->CategoryId);
+        const auto toIndex = loaded.position.find(target->Id);
+        if (toIndex == loaded.position.end())
+            throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
+        try {
+            return Answer(loaded, value, -1, toIndex->second);
+        } catch (const Failure &failure) {
+            if (!first)
+                first = failure;
+        }
+    }
+    throw *first;
 }
 
 std::string Session::ListCategories() const {

@@ -5,6 +5,7 @@
 
 #include "ConversionEngine.h"
 #include "Invocation.h"
+#include "SearchStatements.h"
 #include "UnitDirectory.h"
 
 #include <memory>
@@ -31,7 +32,9 @@ public:
 
     // The general number text of value converted between the two named units, exactly as
     // ConvDesk shows it. A pair of names is resolved once per run, and so is a pair that
-    // fails (up to a few thousand of them).
+    // fails (up to a few thousand of them). The value may be an expression (1/3, 1.5万) and
+    // may name units of the pair's category; with from empty it must name them (5尺3寸), and
+    // the category is the first of to's categories in which it reads.
     std::string Convert(std::string_view value, std::string_view from, std::string_view to);
 
     // The failure Convert gave for this pair of names before, if it remembers one.
@@ -46,17 +49,23 @@ private:
     struct LoadedCategory {
         ConversionEngine engine;
         std::unordered_map<int, int> position; // unit id -> index in engine.Units
+        bool named = false;                    // engine.Names holds the aliases
     };
     using Unit = UnitDirectory::Unit;
 
     // A pair of names as the engine of its category knows them.
     struct ResolvedPair {
-        const ConversionEngine *engine = nullptr;
+        LoadedCategory *loaded = nullptr;
         int fromIndex = -1;
         int toIndex = -1;
     };
 
     LoadedCategory &Load(int categoryId);
+    // The category's names and aliases for values that name units, read at the first such
+    // value of the run.
+    void Name(LoadedCategory &loaded);
+    std::string Answer(LoadedCategory &loaded, std::string_view value, int fromIndex, int toIndex);
+    std::string ConvertNamed(std::string_view value, std::string_view to);
     std::vector<const Unit *> FindUnit(const std::string &name) const;
     std::pair<const Unit *, const Unit *> ResolvePair(const std::string &from,
                                                       const std::string &to) const;
@@ -69,6 +78,7 @@ private:
     std::unordered_map<int, std::unique_ptr<LoadedCategory>> loaded_;
     std::unordered_map<std::string, ResolvedPair> resolved_; // key: from "\t" to
     std::unordered_map<std::string, Failure> failed_;        // the same key, a few pairs
+    std::optional<std::vector<db::AliasRow>> aliases_;       // read at the first use
     std::string key_;                                        // reused, so a hit allocates nothing
 };
 

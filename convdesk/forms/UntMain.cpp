@@ -6,11 +6,13 @@
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
 #include "Glyphs.h"
+#include "InputExpression.h"
 #include "LoadNameIndex.h"
 #include "NameLookup.h"
 #include "NumberText.h"
 #include "ProgramFiles.h"
 #include "QuickFindBox.h"
+#include "SearchStatements.h"
 #include "SlotGuard.h"
 #include "Statements.h"
 #include "TApplication.h"
@@ -29,6 +31,8 @@
 #include <QStringListModel>
 #include <QTimer>
 
+#include <unordered_map>
+
 using metrivo::db::DMMain;
 
 namespace {
@@ -40,6 +44,38 @@ std::string Utf8(const QString &text) {
 }
 QString FromUtf8(const std::string &text) {
     return QString::fromStdString(text);
+}
+
+// The names and aliases a typed amount may give the engine's units (5尺3寸), read at the
+// first keystroke that needs them after the units were loaded.
+void LoadTypedNames(metrivo::ConversionEngine &engine) {
+    if (engine.Names)
+        return;
+    auto names = std::make_shared<metrivo::UnitNames>();
+    std::unordered_map<int, int> position;
+    for (std::size_t i = 0; i < engine.Units.size(); ++i) {
+        names->Add(engine.Units[i].Name, static_cast<int>(i));
+        position.emplace(engine.Units[i].Id, static_cast<int>(i));
+    }
+    try {
+        for (const auto &row : metrivo::db::SelectAllAliases(*DMMain))
+            if (const auto unit = position.find(row.UnitId); unit != position.end())
+                names->Add(row.Alias, unit->second);
+    } catch (const std::exception &) {
+        // Typing raises no box: without its aliases a unit is still known by its name.
+    }
+    engine.Names = std::move(names);
+}
+
+// A category without units has nothing to convert to: an empty result, not an error, for
+// whatever reads; what does not is told.
+QString AnswerWithoutUnits(const std::string &input) {
+    if (metrivo::ParseValidNumber(metrivo::TrimControl(input)))
+        return {};
+    const metrivo::InputReading reading = metrivo::ReadInput(input, {});
+    const bool told = reading.Result == metrivo::InputReading::Kind::Invalid ||
+                      reading.Result == metrivo::InputReading::Kind::NoNumber;
+    return told ? FromUtf8(reading.Reason) : QString();
 }
 
 // The focused edit box of this window, for the clipboard commands.
@@ -324,8 +360,12 @@ bool TFrmMain::FlatEdit2SelectWhole(const QEvent *event) {
     return false;
 }
 
+// Takes what a number, an expression and a unit name of the category need.
 void TFrmMain::FlatEdit1KeyPress(QChar &Key) {
-    if (!metrivo::ConversionEngine::IsAcceptedKey(Key.unicode()))
+    if (!Engine)
+        return;
+    LoadTypedNames(*Engine);
+    if (!Engine->AcceptsTypedKey(Key.unicode()))
         Key = QChar();
 }
 
@@ -333,14 +373,21 @@ void TFrmMain::FlatEdit1Change() {
     if (!Engine)
         return;
     const std::string input = metrivo::FoldFullWidth(Utf8(ui->FlatEdit1->text()));
-    // A category without units has nothing to convert to: an empty result, not an error.
-    if (Engine->Units.empty() && metrivo::ParseValidNumber(metrivo::TrimControl(input))) {
-        ui->FlatEdit2->clear();
+    if (Engine->Units.empty()) {
+        ui->FlatEdit2->setText(AnswerWithoutUnits(input));
         return;
     }
     try {
-        ui->FlatEdit2->setText(FromUtf8(Engine->Calculate(input, ui->RzListBoxDw1->currentRow(),
-                                                          ui->RzListBoxDw2->currentRow())));
+        if (!metrivo::ParseValidNumber(metrivo::TrimControl(input)))
+            LoadTypedNames(*Engine);
+        const int target = ui->RzListBoxDw2->currentRow();
+        const metrivo::Conversion answer =
+            Engine->Convert(input, ui->RzListBoxDw1->currentRow(), target);
+        // 5尺3寸 is an amount in 市尺: the source list says so.
+        if (answer.NamedUnit >= 0 && answer.NamedUnit != ui->RzListBoxDw1->currentRow())
+            SelectUnitsSilently(answer.NamedUnit, target);
+        const bool invalid = answer.Result == metrivo::Conversion::Kind::Invalid;
+        ui->FlatEdit2->setText(FromUtf8(invalid ? answer.Reason : answer.Text));
     } catch (...) {
         // No result may stand beside an input it does not belong to.
         ui->FlatEdit2->clear();

@@ -289,28 +289,30 @@ TEST_F(MainWindowTest, ConvertsOnEveryKeystroke) {
     EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(MainWindowTest, KeyFilterTakesOnlyNumberCharacters) {
+TEST_F(MainWindowTest, KeyFilterTakesExpressionsAndTheCategorysNames) {
     AddStandardCategories();
     auto w = Open();
+    // a, x and the comma are in no expression and in no name of 长度.
     Type(w.get(), "a+, x1e3");
     test::TypeText(Input(w.get()), "千！");
-    EXPECT_EQ(Input(w.get())->text(), "1e3");
+    EXPECT_EQ(Input(w.get())->text(), "+ 1e3千");
 
     // What an input method commits is filtered as typed text.
+    Input(w.get())->clear();
     QInputMethodEvent chinese;
-    chinese.setCommitString("千米");
+    chinese.setCommitString("2千米猫");
     QApplication::sendEvent(Input(w.get()), &chinese);
     QInputMethodEvent digits;
     digits.setCommitString("5");
     QApplication::sendEvent(Input(w.get()), &digits);
-    EXPECT_EQ(Input(w.get())->text(), "1e35");
+    EXPECT_EQ(Input(w.get())->text(), "2千米5");
 
     // Pasted text is not filtered: the engine judges it.
     Input(w.get())->clear();
     QGuiApplication::clipboard()->setText("1,000");
     QTest::keyClick(Input(w.get()), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Input(w.get())->text(), "1,000");
-    EXPECT_EQ(Result(w.get())->text(), "含有非法字符!");
+    EXPECT_EQ(Result(w.get())->text(), "无法识别“,”");
 }
 
 TEST_F(MainWindowTest, SwapExchangesPositionsAndRecomputesWithoutStoring) {
@@ -454,7 +456,11 @@ TEST_F(MainWindowTest, CategoryWithoutUnitsNeverFails) {
     Type(w.get(), "5");
     EXPECT_EQ(Result(w.get())->text(), "");
     Type(w.get(), "x-");
-    EXPECT_EQ(Result(w.get())->text(), "含有非法字符!");
+    EXPECT_EQ(Result(w.get())->text(), ""); // 5- is being typed
+    Type(w.get(), "2");
+    EXPECT_EQ(Result(w.get())->text(), "");
+    Type(w.get(), ")");
+    EXPECT_EQ(Result(w.get())->text(), "无法识别“)”");
     QTest::keyClick(w.get(), Qt::Key_F5);
     PickCategory(w.get(), 0);
     EXPECT_EQ(Source(w.get())->currentText(), "千米");
