@@ -1,6 +1,7 @@
 #include "Maintenance.h"
 
 #include "ExactFactors.h"
+#include "MixedLists.h"
 #include "Statements.h"
 
 namespace metrivo::db {
@@ -165,6 +166,7 @@ void DeleteUnit(TDMMain &dm, int categoryId, int unitId) {
     }
     if (HasExactFactorTable(dm.Database()))
         DeleteExactFactor(dm, unitId);
+    DeleteMixedListsOfUnit(dm.Database(), unitId);
     q.SetSql("select dwid from dw where Jbdw=1 and SSLBID = " + Id(categoryId));
     q.Open();
     const int base = q.FieldAsInteger(0); // no base unit: EDatabaseError, all rolled back
@@ -242,6 +244,7 @@ void DeleteCategory(TDMMain &dm, int categoryId) {
                  Id(categoryId) + ")");
         q.ExecSQL();
     }
+    DeleteMixedListsOfCategory(dm.Database(), categoryId);
     q.SetSql("delete from DW where SSLBID =" + Id(categoryId));
     q.ExecSQL();
     q.SetSql("delete from Lb where LBID =" + Id(categoryId));

@@ -69,7 +69,8 @@ int AddUnit(TDMMain &dm, const UnitDefinition &unit);
 // its exact factor over its DWJQ row, or deletes that row when it has none. One transaction.
 void UpdateUnit(TDMMain &dm, int unitId, const UnitDefinition &unit);
 
-// Deletes a unit of a category, its aliases and its exact factor, and points the units defined
+// Deletes a unit of a category, its aliases, its exact factor and the mixed lists that hold
+// it, and points the units defined
 // against it to the category's base unit, their factors unchanged. One transaction; a category
 // without a base unit fails with EDatabaseError and deletes nothing.
 void DeleteUnit(TDMMain &dm, int categoryId, int unitId);
@@ -94,7 +95,7 @@ void RenameCategory(TDMMain &dm, int categoryId, int baseUnitId, const std::stri
 // Whether a category holds any unit besides its base unit.
 bool CategoryHasUnits(TDMMain &dm, int categoryId);
 
-// Deletes a category, its units, their aliases and exact factors. One transaction.
+// Deletes a category, its units, their aliases, exact factors and mixed lists. One transaction.
 void DeleteCategory(TDMMain &dm, int categoryId);
 
 // Whether the unit database has the alias table DWBM (older databases lack it).

@@ -2,6 +2,7 @@
 
 #include "ExactFactors.h"
 #include "GbkText.h"
+#include "MixedLists.h"
 
 #include <algorithm>
 #include <bit>
@@ -639,6 +640,8 @@ MergeResult MergeShipped(Connection &copy, Connection &shipped) {
         }
         if (fillExact)
             result.exactFactorsAdded += FillExactFactors(copy, shipped, exactRows);
+        if (HasMixedListTable(shipped) && (newer || !HasMixedListTable(copy)))
+            result.mixedListsAdded = MergeShippedMixedLists(copy, shipped);
         return result;
     });
 }
