@@ -433,7 +433,7 @@ Catalogue ParseCatalogue(std::string_view text) {
         if (line.front() == '[') {
             if (line.back() != ']')
                 Fail(lineNo, "expected: [category]");
-            Category category{Trim(line.substr(1, line.size() - 2)), lineNo, {}};
+            Category category{Trim(line.substr(1, line.size() - 2)), lineNo, {}, {}};
             CheckName(category.Name, lineNo, "category");
             for (const auto &other : catalogue.Categories)
                 if (other.Name == category.Name)

@@ -83,7 +83,8 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     // Both lists show the same names: one model, each name converted once.
     UnitNames = new QStringListModel(this);
     ui->RzListBoxDw1->setModel(UnitNames);
-    ui->RzListBoxDw2->setModel(UnitNames);
+    TargetNames = new MixedTargetModel(UnitNames, this);
+    ui->RzListBoxDw2->setModel(TargetNames);
     ui->FlatEdit1->installEventFilter(this);
     ui->FlatEdit2->installEventFilter(this);
     ui->FlatEdit1->setFocus();
@@ -181,6 +182,30 @@ void TFrmMain::LoadUnits(int categoryId) {
     for (const auto &unit : Engine->Units)
         names.append(FromUtf8(unit.Name));
     UnitNames->setStringList(names);
+    LoadMixedTargets(categoryId);
+}
+
+void TFrmMain::LoadMixedTargets(int categoryId) {
+    MixedTargets.clear();
+    TargetNames->SetLists({});
+    MixedTargets = metrivo::mixed::LoadMixedTargets(*DMMain, categoryId, Engine->Units);
+    TargetNames->SetLists(MixedTargets);
+}
+
+// True when the target is a mixed list and its answer (or an empty box) now shows.
+bool TFrmMain::ShowMixedAnswer(const std::string &input) {
+    const int source = ui->RzListBoxDw1->currentRow();
+    const int list = ui->RzListBoxDw2->currentRow() - static_cast<int>(Engine->Units.size());
+    if (list < 0 || list >= static_cast<int>(MixedTargets.size()) || source < 0 ||
+        source >= static_cast<int>(Engine->Units.size()))
+        return false;
+    // A text that is no plain number is judged as for a unit target.
+    const auto answer = metrivo::mixed::MixedAnswer(input, Engine->Units[static_cast<std::size_t>(source)],
+                                                    MixedTargets[static_cast<std::size_t>(list)]);
+    if (!answer)
+        Engine->Calculate(input, source, source);
+    ui->FlatEdit2->setText(answer ? FromUtf8(*answer) : QString());
+    return true;
 }
 
 void TFrmMain::RestoreUnitPair(int categoryId) {
@@ -339,8 +364,9 @@ void TFrmMain::FlatEdit1Change() {
         return;
     }
     try {
-        ui->FlatEdit2->setText(FromUtf8(Engine->Calculate(input, ui->RzListBoxDw1->currentRow(),
-                                                          ui->RzListBoxDw2->currentRow())));
+        if (!ShowMixedAnswer(input))
+            ui->FlatEdit2->setText(FromUtf8(Engine->Calculate(
+                input, ui->RzListBoxDw1->currentRow(), ui->RzListBoxDw2->currentRow())));
     } catch (...) {
         // No result may stand beside an input it does not belong to.
         ui->FlatEdit2->clear();
