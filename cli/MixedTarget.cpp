@@ -14,28 +14,6 @@ namespace {
 
 constexpr std::string_view kFullWidthSemicolon = "；";
 
-// The names between the separators, blanks around each trimmed.
-std::vector<std::string> SplitList(std::string_view target) {
-    std::vector<std::string> names;
-    std::string current;
-    const auto flush = [&] {
-        names.emplace_back(TrimControl(current));
-        current.clear();
-    };
-    for (std::size_t i = 0; i < target.size(); ++i) {
-        if (target[i] == ';') {
-            flush();
-        } else if (target.substr(i, kFullWidthSemicolon.size()) == kFullWidthSemicolon) {
-            flush();
-            i += kFullWidthSemicolon.size() - 1;
-        } else {
-            current += target[i];
-        }
-    }
-    flush();
-    return names;
-}
-
 } // namespace
 
 bool IsMixedTarget(std::string_view target) {
@@ -45,7 +23,7 @@ bool IsMixedTarget(std::string_view target) {
 
 std::string AnswerMixedTarget(Session &session, std::string_view value, std::string_view from,
                               std::string_view target) {
-    const std::vector<std::string> names = SplitList(target);
+    const std::vector<std::string> names = mixed::SplitMixedListText(target);
     for (const std::string &name : names)
         if (name.empty())
             throw Failure(kExitUsage, "混合单位“" + std::string(target) + "”中有空的单位名称");

@@ -117,6 +117,23 @@ int InsertMixedList(Connection &connection, int categoryId, const std::vector<in
     return listId;
 }
 
+int AddMixedList(Connection &connection, int categoryId, const std::vector<int> &unitIds) {
+    connection.Execute("BEGIN IMMEDIATE");
+    try {
+        CreateMixedListTables(connection);
+        const int id = InsertMixedList(connection, categoryId, unitIds);
+        connection.Execute("COMMIT");
+        return id;
+    } catch (...) {
+        try {
+            connection.Execute("ROLLBACK");
+        } catch (const EDBEngineError &) {
+            // The engine has rolled back already when the failure ended the transaction.
+        }
+        throw;
+    }
+}
+
 std::vector<StoredMixedList> SelectMixedLists(Connection &connection, int categoryId) {
     std::vector<StoredMixedList> lists;
     if (!HasMixedListTable(connection))

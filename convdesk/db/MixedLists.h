@@ -34,6 +34,11 @@ bool HasMixedListTable(Connection &connection);
 // transaction when there is one.
 int InsertMixedList(Connection &connection, int categoryId, const std::vector<int> &unitIds);
 
+// What the maintenance window does: appends the list in one transaction, making the tables
+// first in a database that lacks them; a failure leaves the database as it was. Returns the
+// new HHID.
+int AddMixedList(Connection &connection, int categoryId, const std::vector<int> &unitIds);
+
 // The lists of a category in HHID order; empty without DWHH or lists.
 std::vector<StoredMixedList> SelectMixedLists(Connection &connection, int categoryId);
 

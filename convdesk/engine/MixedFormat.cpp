@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <map>
+#include <set>
 
 namespace metrivo::mixed {
 
@@ -170,6 +172,51 @@ std::string FormatMixed(const BaseAmount &amount, const std::vector<db::UnitRow>
 std::string FormatMixed(const mpq_class &baseValue, const std::vector<db::UnitRow> &units,
                         int digits) {
     return FormatMixed(BaseAmount{baseValue, 0}, units, digits);
+}
+
+std::vector<std::string> SplitMixedListText(std::string_view text) {
+    constexpr std::string_view kFullWidthSemicolon = "；";
+    std::vector<std::string> names;
+    std::string current;
+    const auto flush = [&] {
+        names.emplace_back(TrimControl(current));
+        current.clear();
+    };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ';') {
+            flush();
+        } else if (text.substr(i, kFullWidthSemicolon.size()) == kFullWidthSemicolon) {
+            flush();
+            i += kFullWidthSemicolon.size() - 1;
+        } else {
+            current += text[i];
+        }
+    }
+    flush();
+    return names;
+}
+
+std::vector<int> ResolveMixedList(const std::vector<std::string> &names,
+                                  const std::vector<db::UnitRow> &units) {
+    std::map<std::string, const db::UnitRow *> byName;
+    for (const db::UnitRow &unit : units)
+        byName.emplace(unit.Name, &unit);
+    std::vector<db::UnitRow> list;
+    std::set<int> seen;
+    std::vector<int> ids;
+    for (const std::string &name : names) {
+        if (name.empty())
+            throw EConvertError("混合单位中有空的单位名称");
+        const auto found = byName.find(name);
+        if (found == byName.end())
+            throw EConvertError("这个类别中没有单位“" + name + "”");
+        if (!seen.insert(found->second->Id).second)
+            throw EConvertError("单位“" + name + "”在混合单位中出现了两次");
+        list.push_back(*found->second);
+        ids.push_back(found->second->Id);
+    }
+    Factors(list, 0); // at least two, plain, in decreasing size
+    return ids;
 }
 
 std::string MixedListName(const std::vector<db::UnitRow> &units) {

@@ -16,6 +16,7 @@
 #include "UnitRow.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace metrivo::mixed {
@@ -44,6 +45,17 @@ std::string FormatMixed(const BaseAmount &amount, const std::vector<db::UnitRow>
 // The same for a rational amount of base units.
 std::string FormatMixed(const mpq_class &baseValue, const std::vector<db::UnitRow> &units,
                         int digits = 15);
+
+// The names of a list as a user writes it: separated by ";" or "；", blanks around each
+// trimmed ("英尺; 英寸" -> 英尺, 英寸); an empty name stays, to be refused.
+std::vector<std::string> SplitMixedListText(std::string_view text);
+
+// The unit ids of a list a user writes: names of the category's units (by name, blanks
+// around each ignored), largest first. Throws EConvertError with the Chinese message for the
+// user where a name is empty or no unit of units, a unit comes twice, the list has fewer
+// than two units or its units are not in decreasing size (or have no plain factor).
+std::vector<int> ResolveMixedList(const std::vector<std::string> &names,
+                                  const std::vector<db::UnitRow> &units);
 
 // The list's name as the target list and the command line show it: "米;厘米".
 std::string MixedListName(const std::vector<db::UnitRow> &units);
