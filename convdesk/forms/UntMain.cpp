@@ -192,6 +192,14 @@ void TFrmMain::LoadMixedTargets(int categoryId) {
     TargetNames->SetLists(MixedTargets);
 }
 
+// The target list's row of the mixed list of that name; -1 when there is none.
+int TFrmMain::MixedTargetRow(const std::string &name) const {
+    for (std::size_t i = 0; i < MixedTargets.size(); ++i)
+        if (MixedTargets[i].Name == name)
+            return static_cast<int>(Engine->Units.size() + i);
+    return -1;
+}
+
 // True when the target is a mixed list and its answer (or an empty box) now shows.
 bool TFrmMain::ShowMixedAnswer(const std::string &input) {
     const int source = ui->RzListBoxDw1->currentRow();
@@ -217,7 +225,8 @@ void TFrmMain::RestoreUnitPair(int categoryId) {
         const int row = FindItemByName(names, FromUtf8(name));
         return row >= 0 || names.isEmpty() ? row : 0;
     };
-    SelectUnitsSilently(rowOf(pair->Source), rowOf(pair->Target));
+    const int mixedRow = MixedTargetRow(pair->Target);
+    SelectUnitsSilently(rowOf(pair->Source), mixedRow >= 0 ? mixedRow : rowOf(pair->Target));
 }
 
 void TFrmMain::SaveUnitPair(int categoryId) {
@@ -390,6 +399,8 @@ void TFrmMain::FlatComboBoxLbChange() {
 }
 
 void TFrmMain::NxhsExecute() {
+    if (ui->RzListBoxDw2->currentRow() >= static_cast<int>(Engine->Units.size()))
+        return; // a mixed list cannot be the source
     SelectUnitsSilently(ui->RzListBoxDw2->currentRow(), ui->RzListBoxDw1->currentRow());
     FlatEdit1Change();
 }

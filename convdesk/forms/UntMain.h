@@ -83,6 +83,7 @@ private:
     // The category's mixed lists after the target list's units, and their answer.
     void LoadMixedTargets(int categoryId);
     bool ShowMixedAnswer(const std::string &input);
+    int MixedTargetRow(const std::string &name) const;
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;

@@ -72,3 +72,23 @@ TEST_F(MixedTargetTest, ChoosingAMixedListShowsTheMixedAnswer) {
     EXPECT_EQ(result->text(), QStringLiteral("175"));
     EXPECT_TRUE(errors.empty());
 }
+
+TEST_F(MixedTargetTest, AMixedTargetIsRememberedAndNeverSwappedIntoTheSource) {
+    {
+        auto w = Open();
+        auto *source = Find<UnitListView>(w.get(), "RzListBoxDw1");
+        auto *target = Find<UnitListView>(w.get(), "RzListBoxDw2");
+        source->setCurrentRow(RowOf(source, QStringLiteral("米")));
+        target->setCurrentRow(RowOf(target, QStringLiteral("英里;码;英尺")));
+        Find<QLineEdit>(w.get(), "FlatEdit1")->setText(QStringLiteral("1609.6488"));
+        w->NxhsExecute();
+        EXPECT_EQ(source->currentText(), QStringLiteral("米")) << "the swap leaves both lists";
+        EXPECT_EQ(target->currentText(), QStringLiteral("英里;码;英尺"));
+        EXPECT_EQ(Find<QLineEdit>(w.get(), "FlatEdit2")->text(), QStringLiteral("1 英里 0 码 1 英尺"));
+        w->close();
+    }
+    auto w = Open();
+    EXPECT_EQ(Find<UnitListView>(w.get(), "RzListBoxDw2")->currentText(),
+              QStringLiteral("英里;码;英尺"));
+    EXPECT_TRUE(errors.empty());
+}
