@@ -370,9 +370,8 @@ void CheckMixedLists(const Category &category) {
     std::map<std::string, const UnitDef *> units;
     for (const auto &unit : category.Units)
         units[unit.Name] = &unit;
-    const bool plain = std::all_of(category.Units.begin(), category.Units.end(), [](const auto &u) {
-        return u.Kind == exact::ScaleKind::Plain;
-    });
+    const bool plain = std::all_of(category.Units.begin(), category.Units.end(),
+                                   [](const auto &u) { return u.Kind == exact::ScaleKind::Plain; });
     std::set<std::vector<std::string>> seen;
     for (const MixedDef &list : category.Mixed) {
         // A sum of parts means nothing on a scale with an offset or against a reciprocal unit.

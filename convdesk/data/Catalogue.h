@@ -46,7 +46,7 @@ struct MixedDef {
 struct Category {
     std::string Name;
     int Line = 0;
-    std::vector<UnitDef> Units; // Units[0] is the base unit
+    std::vector<UnitDef> Units;  // Units[0] is the base unit
     std::vector<MixedDef> Mixed; // in the order written
 };
 

@@ -154,12 +154,11 @@ std::vector<NamedMixedList> SelectNamedMixedLists(Connection &connection) {
     if (!HasMixedListTable(connection))
         return lists;
     // A list with a unit gone (or in another category) has fewer joined rows than rows.
-    Statement s(connection,
-                "select DWHH.HHID, LB.LBMC, DW.DWMC, "
-                "(select count(*) from DWHH h where h.HHID = DWHH.HHID) "
-                "from DWHH join LB on LB.LBID = DWHH.LBID "
-                "join DW on DW.DWID = DWHH.DWID and DW.SSLBID = DWHH.LBID "
-                "order by LB.LBID, DWHH.HHID, DWHH.XH");
+    Statement s(connection, "select DWHH.HHID, LB.LBMC, DW.DWMC, "
+                            "(select count(*) from DWHH h where h.HHID = DWHH.HHID) "
+                            "from DWHH join LB on LB.LBID = DWHH.LBID "
+                            "join DW on DW.DWID = DWHH.DWID and DW.SSLBID = DWHH.LBID "
+                            "order by LB.LBID, DWHH.HHID, DWHH.XH");
     long long current = -1;
     std::size_t expected = 0;
     const auto dropIncomplete = [&] {

@@ -12,8 +12,8 @@
 namespace metrivo::db {
 
 struct StoredMixedList {
-    int Id = 0;         // HHID
-    int CategoryId = 0; // LBID
+    int Id = 0;               // HHID
+    int CategoryId = 0;       // LBID
     std::vector<int> UnitIds; // largest first
 };
 

@@ -55,7 +55,8 @@ std::vector<mpq_class> Factors(const std::vector<db::UnitRow> &units, int piPowe
     std::vector<mpq_class> factors;
     for (const db::UnitRow &unit : units) {
         const Factor f = FactorOf(unit);
-        factors.push_back(f.Power == piPower ? f.Ratio : mpq_class(f.Ratio * PiPower(f.Power - piPower)));
+        factors.push_back(f.Power == piPower ? f.Ratio
+                                             : mpq_class(f.Ratio * PiPower(f.Power - piPower)));
         if (factors.size() > 1 && !(factors[factors.size() - 2] > factors.back()))
             throw EConvertError("混合单位中的单位必须从大到小排列：“" + unit.Name + "”");
     }

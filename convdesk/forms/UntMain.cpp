@@ -208,8 +208,9 @@ bool TFrmMain::ShowMixedAnswer(const std::string &input) {
         source >= static_cast<int>(Engine->Units.size()))
         return false;
     // A text that is no plain number is judged as for a unit target.
-    const auto answer = metrivo::mixed::MixedAnswer(input, Engine->Units[static_cast<std::size_t>(source)],
-                                                    MixedTargets[static_cast<std::size_t>(list)]);
+    const auto answer =
+        metrivo::mixed::MixedAnswer(input, Engine->Units[static_cast<std::size_t>(source)],
+                                    MixedTargets[static_cast<std::size_t>(list)]);
     if (!answer)
         Engine->Calculate(input, source, source);
     ui->FlatEdit2->setText(answer ? FromUtf8(*answer) : QString());
@@ -374,8 +375,8 @@ void TFrmMain::FlatEdit1Change() {
     }
     try {
         if (!ShowMixedAnswer(input))
-            ui->FlatEdit2->setText(FromUtf8(Engine->Calculate(
-                input, ui->RzListBoxDw1->currentRow(), ui->RzListBoxDw2->currentRow())));
+            ui->FlatEdit2->setText(FromUtf8(Engine->Calculate(input, ui->RzListBoxDw1->currentRow(),
+                                                              ui->RzListBoxDw2->currentRow())));
     } catch (...) {
         // No result may stand beside an input it does not belong to.
         ui->FlatEdit2->clear();

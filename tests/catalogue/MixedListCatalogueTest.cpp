@@ -52,8 +52,8 @@ TEST(MixedListLine, ReadsTheUnitsLargestFirst) {
 }
 
 TEST(MixedListLine, BelongsToTheCategoryItFollows) {
-    const Catalogue parsed = ParseCatalogue(std::string(kHead) +
-                                            "mixed: 米;厘米\n[质量]\n千克 = 1 千克 | SI\n"
+    const Catalogue parsed =
+        ParseCatalogue(std::string(kHead) + "mixed: 米;厘米\n[质量]\n千克 = 1 千克 | SI\n"
                                             "克 = 1/1000 千克 | SI\nmixed: 千克;克\n");
     ASSERT_EQ(parsed.Categories.size(), 2u);
     ASSERT_EQ(parsed.Categories[0].Mixed.size(), 1u);
@@ -68,8 +68,8 @@ TEST(MixedListLine, RefusesABadListNamingItsLine) {
         {"empty name between separators", head + "mixed: 米;;厘米\n", 7, "empty unit name"},
         {"trailing separator", head + "mixed: 米;厘米;\n", 7, "empty unit name"},
         {"unknown unit", head + "mixed: 米;公分\n", 7, "unknown unit 公分"},
-        {"unit of another category",
-         head + "[质量]\n千克 = 1 千克 | SI\nmixed: 千克;厘米\n", 9, "unknown unit 厘米"},
+        {"unit of another category", head + "[质量]\n千克 = 1 千克 | SI\nmixed: 千克;厘米\n", 9,
+         "unknown unit 厘米"},
         {"smallest first", head + "mixed: 厘米;米\n", 7,
          "from the largest unit to the smallest: 米 is not smaller than 厘米"},
         {"order broken in the middle", head + "mixed: 米;英寸;英尺\n", 7,
@@ -105,11 +105,16 @@ TEST(ShippedMixedLists, OfferTheEverydayListsOfTheirCategories) {
         std::vector<std::string> Units;
     };
     const Expected expected[] = {
-        {"长度", {"米", "厘米"}},         {"长度", {"市丈", "市尺", "市寸"}},
-        {"长度", {"英尺", "英寸"}},       {"长度", {"英里", "码", "英尺"}},
-        {"质量", {"市斤", "市两", "市钱"}}, {"质量", {"台斤", "台两"}},
-        {"质量", {"港斤", "港两"}},       {"质量", {"磅", "盎司"}},
-        {"时间", {"天", "小时", "分钟", "秒"}}, {"角度", {"度", "角分", "角秒"}},
+        {"长度", {"米", "厘米"}},
+        {"长度", {"市丈", "市尺", "市寸"}},
+        {"长度", {"英尺", "英寸"}},
+        {"长度", {"英里", "码", "英尺"}},
+        {"质量", {"市斤", "市两", "市钱"}},
+        {"质量", {"台斤", "台两"}},
+        {"质量", {"港斤", "港两"}},
+        {"质量", {"磅", "盎司"}},
+        {"时间", {"天", "小时", "分钟", "秒"}},
+        {"角度", {"度", "角分", "角秒"}},
     };
     const Catalogue &shipped = test::ShippedCatalogue();
     for (const auto &e : expected) {

@@ -66,7 +66,8 @@ TEST(CliMixedTarget, BatchLinesTakeMixedTargetsAndGoOnAfterABadOne) {
 TEST(CliMixedTarget, ListingShowsEachCategorysMixedLists) {
     const auto outcome = test::RunMetrivo(test::StagedMetrivo(), Args({"-l"}));
     EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.out.rfind("长度\n\t米;厘米\n\t市丈;市尺;市寸\n\t英尺;英寸\n\t英里;码;英尺\n面积\n", 0),
+    EXPECT_EQ(outcome.out.rfind(
+                  "长度\n\t米;厘米\n\t市丈;市尺;市寸\n\t英尺;英寸\n\t英里;码;英尺\n面积\n", 0),
               0u)
         << outcome.out;
     EXPECT_NE(outcome.out.find("\n质量\n\t市斤;市两;市钱\n\t台斤;台两\n\t港斤;港两\n\t磅;盎司\n"),

@@ -1,8 +1,8 @@
 // Mixed lists in a user's copy: an older copy gains the shipped lists, the user's deletions
 // stay deleted, and deleting a unit or a category takes its lists along.
 
-#include "Maintenance.h"
 #include "MixedLists.h"
+#include "Maintenance.h"
 #include "ShippedMerge.h"
 #include "Statements.h"
 #include "TestSupport.h"
@@ -37,8 +37,7 @@ protected:
     fs::path shippedFile = TDMMain::DatabaseFile(shippedDir.DataDir());
 
     std::unique_ptr<Connection> Open(const fs::path &file) {
-        return std::make_unique<Connection>(file, TablePassword(),
-                                            Connection::Mode::OpenExisting);
+        return std::make_unique<Connection>(file, TablePassword(), Connection::Mode::OpenExisting);
     }
     std::vector<NamedMixedList> ListsOf(const fs::path &file) {
         return SelectNamedMixedLists(*Open(file));
@@ -96,7 +95,8 @@ TEST_F(MixedListUpgrade, ANewerVersionBringsOnlyListsNeverOffered) {
         // The newer shipped file adds 千米;米.
         TDMMain dm(shippedDir.DataDir());
         const auto units = SelectUnits(dm, ReadCategoryTable(dm).at(0).Id);
-        InsertMixedList(dm.Database(), ReadCategoryTable(dm).at(0).Id, {units.at(1).Id, units.at(0).Id});
+        InsertMixedList(dm.Database(), ReadCategoryTable(dm).at(0).Id,
+                        {units.at(1).Id, units.at(0).Id});
         RecordOfferedMixedList(dm.Database(), "长度", {units.at(1).Name, units.at(0).Name});
     }
     MakeShippedNewer();

@@ -1,7 +1,7 @@
 // The mixed answer: values written in the units of a list, with the last part rounded and
 // carried, signs and zero parts, and the lists it refuses.
-#include "Exceptions.h"
 #include "MixedFormat.h"
+#include "Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +27,23 @@ db::UnitRow Unit(const char *name, const char *exact) {
 const std::map<std::string, db::UnitRow> &Units() {
     static const std::map<std::string, db::UnitRow> units = [] {
         std::map<std::string, db::UnitRow> m;
-        for (const auto &[name, exact] : std::vector<std::pair<const char *, const char *>>{
-                 {"米", "1"},          {"厘米", "1/100"},       {"英尺", "381/1250"},
-                 {"英寸", "127/5000"}, {"英里", "201168/125"},   {"码", "1143/1250"},
-                 {"天", "86400"},      {"小时", "3600"},         {"分钟", "60"},
-                 {"秒", "1"},          {"度", "1/180*π^1"},      {"角分", "1/10800*π^1"},
-                 {"角秒", "1/648000*π^1"}, {"市斤", "1/2"},      {"市两", "1/20"},
-                 {"市钱", "1/200"}})
+        for (const auto &[name, exact] :
+             std::vector<std::pair<const char *, const char *>>{{"米", "1"},
+                                                                {"厘米", "1/100"},
+                                                                {"英尺", "381/1250"},
+                                                                {"英寸", "127/5000"},
+                                                                {"英里", "201168/125"},
+                                                                {"码", "1143/1250"},
+                                                                {"天", "86400"},
+                                                                {"小时", "3600"},
+                                                                {"分钟", "60"},
+                                                                {"秒", "1"},
+                                                                {"度", "1/180*π^1"},
+                                                                {"角分", "1/10800*π^1"},
+                                                                {"角秒", "1/648000*π^1"},
+                                                                {"市斤", "1/2"},
+                                                                {"市两", "1/20"},
+                                                                {"市钱", "1/200"}})
             m.emplace(name, Unit(name, exact));
         return m;
     }();

@@ -84,7 +84,8 @@ TEST_F(MixedTargetTest, AMixedTargetIsRememberedAndNeverSwappedIntoTheSource) {
         w->NxhsExecute();
         EXPECT_EQ(source->currentText(), QStringLiteral("米")) << "the swap leaves both lists";
         EXPECT_EQ(target->currentText(), QStringLiteral("英里;码;英尺"));
-        EXPECT_EQ(Find<QLineEdit>(w.get(), "FlatEdit2")->text(), QStringLiteral("1 英里 0 码 1 英尺"));
+        EXPECT_EQ(Find<QLineEdit>(w.get(), "FlatEdit2")->text(),
+                  QStringLiteral("1 英里 0 码 1 英尺"));
         w->close();
     }
     auto w = Open();
