@@ -110,6 +110,12 @@ void AddMixedListCommand(QDialog *window, QBoxLayout *buttons, int beforeIndex,
     button->setToolTip(QStringLiteral("设置本类别的混合单位，如 米;厘米"));
     button->setAutoDefault(false);
     buttons->insertWidget(beforeIndex, button);
+    // In the tab order where it stands in the column.
+    for (int i = beforeIndex - 1; i >= 0; --i)
+        if (QWidget *previous = buttons->itemAt(i)->widget()) {
+            QWidget::setTabOrder(previous, button);
+            break;
+        }
     QObject::connect(button, &QPushButton::clicked, window, [window, currentCategory] {
         metrivo::Guarded(window, [&] {
             const int category = currentCategory();
