@@ -1,6 +1,7 @@
 #include "Program.h"
 
 #include "DatabaseProblem.h"
+#include "MixedTarget.h"
 #include "ReadOnlyLocation.h"
 #include "Session.h"
 #include "Utf8.h"
@@ -49,6 +50,8 @@ std::string Answer(Action action, const std::string_view (&operands)[3], Session
     case Action::Temp:
         return AnswerTemp(operands[0], operands[1]);
     default:
+        if (IsMixedTarget(operands[2]))
+            return AnswerMixedTarget(*session, operands[0], operands[1], operands[2]);
         return session->Convert(operands[0], operands[1], operands[2]);
     }
 }
@@ -246,7 +249,7 @@ int RunOnDatabase(const Invocation &call, const std::filesystem::path &dataDir, 
     case Action::Batch:
         return RunBatch(*session, in, out, err);
     case Action::ListCategories:
-        Write(out, session->ListCategories());
+        Write(out, WithMixedLists(*dm, session->ListCategories()));
         break;
     case Action::ListUnits:
         Write(out, session->ListUnits());

@@ -1,5 +1,7 @@
 #include "Session.h"
 
+#include "MixedLists.h"
+
 #include "CapitalsReader.h"
 #include "ChequeDate.h"
 #include "Exceptions.h"
@@ -135,6 +137,9 @@ Session::LoadedCategory &Session::Load(int categoryId) {
     if (!slot) {
         slot = std::make_unique<LoadedCategory>();
         slot->engine.SetUnits(db::SelectUnits(dm_, categoryId));
+        // The lists read a bare trailing number (1米75) in a value.
+        for (db::StoredMixedList &list : db::SelectMixedLists(dm_, categoryId))
+            slot->engine.MixedLists.push_back({std::move(list.UnitIds)});
         for (std::size_t i = 0; i < slot->engine.Units.size(); ++i)
             slot->position.emplace(slot->engine.Units[i].Id, static_cast<int>(i));
     }

@@ -46,6 +46,9 @@ public:
     std::string Search(const std::string &text) const; // name contains text, as the dialog
 
 private:
+    // Resolves each unit of a mixed target as a pair with the source.
+    friend std::string AnswerMixedTarget(Session &, std::string_view, std::string_view,
+                                         std::string_view);
     struct LoadedCategory {
         ConversionEngine engine;
         std::unordered_map<int, int> position; // unit id -> index in engine.Units

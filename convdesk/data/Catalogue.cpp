@@ -66,6 +66,7 @@ std::string Trim(std::string_view s) {
 }
 
 constexpr std::string_view kPi = "π";
+constexpr std::string_view kMixedKeyword = "mixed:";
 constexpr int kMaxExponent = 400; // keeps a typo such as 1e99999 from exhausting memory
 
 // One side of a definition: a decimal (digits, optional point and exponent), "π", or a
@@ -345,6 +346,59 @@ void ComputeFactors(Category &category, const std::vector<ParsedUnit> &parsed) {
     }
 }
 
+// "mixed: a;b;c": the unit names, trimmed; their checks wait for the factors.
+MixedDef ParseMixedLine(const std::string &line, int lineNo) {
+    MixedDef list;
+    list.Line = lineNo;
+    const std::string_view rest = std::string_view(line).substr(kMixedKeyword.size());
+    std::size_t start = 0;
+    for (;;) {
+        const auto semicolon = rest.find(';', start);
+        list.Units.push_back(Trim(rest.substr(
+            start, semicolon == std::string_view::npos ? semicolon : semicolon - start)));
+        if (list.Units.back().empty())
+            Fail(lineNo, "empty unit name in the mixed list \"" + Trim(rest) + "\"");
+        if (semicolon == std::string_view::npos)
+            return list;
+        start = semicolon + 1;
+    }
+}
+
+// A mixed list names at least two plain units of its category, each larger than the next,
+// none twice; no list is written twice.
+void CheckMixedLists(const Category &category) {
+    std::map<std::string, const UnitDef *> units;
+    for (const auto &unit : category.Units)
+        units[unit.Name] = &unit;
+    const bool plain = std::all_of(category.Units.begin(), category.Units.end(),
+                                   [](const auto &u) { return u.Kind == exact::ScaleKind::Plain; });
+    std::set<std::vector<std::string>> seen;
+    for (const MixedDef &list : category.Mixed) {
+        // A sum of parts means nothing on a scale with an offset or against a reciprocal unit.
+        if (!plain)
+            Fail(list.Line, "no mixed list in " + category.Name +
+                                ": its units are not all plain factors of the base unit");
+        if (list.Units.size() < 2)
+            Fail(list.Line, "a mixed list needs at least two units");
+        std::set<const UnitDef *> used;
+        const UnitDef *previous = nullptr;
+        for (const std::string &name : list.Units) {
+            const auto found = units.find(name);
+            if (found == units.end())
+                Fail(list.Line, "unknown unit " + name + " in the mixed list of " + category.Name);
+            const UnitDef *unit = found->second;
+            if (!used.insert(unit).second)
+                Fail(list.Line, "unit " + name + " twice in the mixed list");
+            if (previous != nullptr && !(previous->Factor > unit->Factor))
+                Fail(list.Line, "the mixed list must go from the largest unit to the smallest: " +
+                                    name + " is not smaller than " + previous->Name);
+            previous = unit;
+        }
+        if (!seen.insert(list.Units).second)
+            Fail(list.Line, "the mixed list is repeated in " + category.Name);
+    }
+}
+
 } // namespace
 
 Catalogue ParseCatalogue(std::string_view text) {
@@ -378,7 +432,7 @@ Catalogue ParseCatalogue(std::string_view text) {
         if (line.front() == '[') {
             if (line.back() != ']')
                 Fail(lineNo, "expected: [category]");
-            Category category{Trim(line.substr(1, line.size() - 2)), lineNo, {}};
+            Category category{Trim(line.substr(1, line.size() - 2)), lineNo, {}, {}};
             CheckName(category.Name, lineNo, "category");
             for (const auto &other : catalogue.Categories)
                 if (other.Name == category.Name)
@@ -386,6 +440,12 @@ Catalogue ParseCatalogue(std::string_view text) {
                                      std::to_string(other.Line) + ")");
             catalogue.Categories.push_back(std::move(category));
             parsed.emplace_back();
+            continue;
+        }
+        if (line.rfind(kMixedKeyword, 0) == 0) {
+            if (catalogue.Categories.empty())
+                Fail(lineNo, "mixed list outside a category");
+            catalogue.Categories.back().Mixed.push_back(ParseMixedLine(line, lineNo));
             continue;
         }
         if (catalogue.Categories.empty())
@@ -472,6 +532,7 @@ Catalogue ParseCatalogue(std::string_view text) {
         }
         CheckAliases(category);
         ComputeFactors(category, parsed[c]);
+        CheckMixedLists(category);
     }
     // Every name and alias as a user types it, letter case included, points at one unit.
     if (const auto collision = names::CheckAliasCollisions(catalogue.Categories))

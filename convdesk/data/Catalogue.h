@@ -36,10 +36,18 @@ struct UnitDef {
     exact::UnitScale Scale() const { return {Kind, ExactValue, Offset}; }
 };
 
+// A mixed list: units of one category an amount is written in together, largest first
+// ("mixed: 市斤;市两;市钱").
+struct MixedDef {
+    std::vector<std::string> Units; // unit names, each larger than the next
+    int Line = 0;
+};
+
 struct Category {
     std::string Name;
     int Line = 0;
-    std::vector<UnitDef> Units; // Units[0] is the base unit
+    std::vector<UnitDef> Units;  // Units[0] is the base unit
+    std::vector<MixedDef> Mixed; // in the order written
 };
 
 struct Catalogue {
@@ -68,7 +76,9 @@ private:
 // outside the range of a normal double, a missing or malformed version line or one that is no date
 // on the calendar (2023-02-31), an alias that is empty, too long, repeated in its category or
 // equal to the name of a unit of its category, an offset or reciprocal definition that meets
-// π, or a category that would hold both a unit with an offset and a reciprocal unit.
+// π, a category that would hold both a unit with an offset and a reciprocal unit, or a mixed
+// list with fewer than two units, an unknown or repeated unit, units not in decreasing size,
+// a list repeated in its category, or one in a category whose units are not plain factors.
 Catalogue ParseCatalogue(std::string_view text);
 
 } // namespace metrivo::catalogue

@@ -4,6 +4,7 @@
 #include "AliasStatements.h"
 #include "Catalogue.h"
 #include "ExactFactors.h"
+#include "MixedLists.h"
 #include "Statements.h"
 
 #include <fstream>
@@ -15,9 +16,21 @@ using namespace metrivo;
 
 namespace {
 
+void WriteMixedLists(db::TDMMain &dm, int categoryId, const catalogue::Category &category,
+                     const std::map<std::string, int> &ids) {
+    for (const auto &list : category.Mixed) {
+        std::vector<int> unitIds;
+        for (const auto &name : list.Units)
+            unitIds.push_back(ids.at(name));
+        db::InsertMixedList(dm.Database(), categoryId, unitIds);
+        db::RecordOfferedMixedList(dm.Database(), category.Name, list.Units);
+    }
+}
+
 void WriteCatalogue(db::TDMMain &dm, const catalogue::Catalogue &catalogue) {
     db::CreateAliasTable(dm);
     db::CreateExactFactorTable(dm);
+    db::CreateMixedListTables(dm.Database());
     for (const auto &category : catalogue.Categories) {
         const int categoryId = db::InsertCategory(dm, category.Name);
         std::map<std::string, int> ids;
@@ -42,6 +55,7 @@ void WriteCatalogue(db::TDMMain &dm, const catalogue::Catalogue &catalogue) {
             for (const auto &alias : unit.Aliases)
                 db::InsertAlias(dm, ids.at(unit.Name), alias);
         }
+        WriteMixedLists(dm, categoryId, category, ids);
     }
     db::WriteDataVersion(dm, catalogue.Version);
 }

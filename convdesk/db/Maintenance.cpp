@@ -2,6 +2,7 @@
 
 #include "AliasStatements.h"
 #include "ExactFactors.h"
+#include "MixedLists.h"
 #include "Statements.h"
 #include "Transaction.h"
 
@@ -115,6 +116,7 @@ void DeleteUnit(Connection &connection, int categoryId, int unitId) {
         .Run();
     DeleteAliases(connection, unitId);
     DeleteExactFactor(connection, unitId);
+    DeleteMixedListsOfUnit(connection, unitId);
     const int base = BaseUnitId(connection, categoryId); // none: all rolled back
     Statement(connection, "update DW set DYJLDWID = ? where SSLBID = ? and DYJLDWID = ?")
         .Bind(base, categoryId, unitId)
@@ -182,6 +184,7 @@ void DeleteCategory(Connection &connection, int categoryId) {
                   "delete from DWJQ where DWID in (select DWID from DW where SSLBID = ?)")
             .Bind(categoryId)
             .Run();
+    DeleteMixedListsOfCategory(connection, categoryId);
     Statement(connection, "delete from DW where SSLBID = ?").Bind(categoryId).Run();
     Statement(connection, "delete from LB where LBID = ?").Bind(categoryId).Run();
     transaction.Commit();

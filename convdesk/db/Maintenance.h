@@ -70,7 +70,8 @@ int AddUnit(Connection &connection, const UnitDefinition &unit);
 // its exact factor over its DWJQ row, or deletes that row when it has none. One transaction.
 void UpdateUnit(Connection &connection, int unitId, const UnitDefinition &unit);
 
-// Deletes a unit of a category, its aliases and its exact factor, and points the units defined
+// Deletes a unit of a category, its aliases, its exact factor and the mixed lists that hold
+// it, and points the units defined
 // against it to the category's base unit, their factors unchanged. One transaction; a category
 // without a base unit fails with EDatabaseError and deletes nothing.
 void DeleteUnit(Connection &connection, int categoryId, int unitId);
@@ -96,7 +97,7 @@ void RenameCategory(Connection &connection, int categoryId, int baseUnitId, cons
 // Whether a category holds any unit besides its base unit.
 bool CategoryHasUnits(Connection &connection, int categoryId);
 
-// Deletes a category, its units, their aliases and exact factors. One transaction.
+// Deletes a category, its units, their aliases, exact factors and mixed lists. One transaction.
 void DeleteCategory(Connection &connection, int categoryId);
 
 // Whether the unit database has the alias table DWBM (older databases lack it).

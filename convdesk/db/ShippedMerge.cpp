@@ -3,6 +3,7 @@
 #include "AliasStatements.h"
 #include "ExactFactors.h"
 #include "GbkText.h"
+#include "MixedLists.h"
 #include "Statements.h"
 #include "Transaction.h"
 
@@ -544,6 +545,8 @@ MergeResult MergeShipped(Connection &copy, Connection &shipped) {
     }
     if (fillExact)
         result.exactFactorsAdded += FillExactFactors(copy, shipped, exactRows);
+    if (HasMixedListTable(shipped) && (newer || !HasMixedListTable(copy)))
+        result.mixedListsAdded = MergeShippedMixedLists(copy, shipped);
     transaction.Commit();
     return result;
 }

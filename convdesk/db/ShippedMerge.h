@@ -21,6 +21,7 @@ struct MergeResult {
     int categoriesAdded = 0;
     int unitsAdded = 0;
     int exactFactorsAdded = 0; // DWJQ rows given to the copy's units
+    int mixedListsAdded = 0;   // shipped mixed lists given to the copy (MixedLists.h)
     std::string version;       // when merged: the shipped data version the copy now carries
 
     // A shipped unit (or a category: name "") that arrived under a clear name of its own,
@@ -81,6 +82,8 @@ bool IsNewerDataVersion(const std::optional<std::string> &shipped,
 // also runs, alone, when the versions are equal but the copy lacks DWJQ (a copy made before
 // exact factors were stored): afterwards the copy has the table, so a launch pays one schema
 // look-up for it.
+// Mixed lists (table DWHH) come as MergeShippedMixedLists says, at a newer version and also
+// when the copy has no DWHH yet.
 // Throws EDBEngineError; the copy is then rolled back to what it was.
 MergeResult MergeShipped(Connection &copy, Connection &shipped);
 

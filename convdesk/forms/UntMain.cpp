@@ -119,7 +119,8 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
     // Both lists show the same names: one model, each name converted once.
     UnitNames = new QStringListModel(this);
     ui->RzListBoxDw1->setModel(UnitNames);
-    ui->RzListBoxDw2->setModel(UnitNames);
+    TargetNames = new MixedTargetModel(UnitNames, this);
+    ui->RzListBoxDw2->setModel(TargetNames);
     ui->FlatEdit1->installEventFilter(this);
     ui->FlatEdit2->installEventFilter(this);
     ui->FlatEdit1->setFocus();
@@ -217,6 +218,58 @@ void TFrmMain::LoadUnits(int categoryId) {
     for (const auto &unit : Engine->Units)
         names.append(FromUtf8(unit.Name));
     UnitNames->setStringList(names);
+    LoadMixedTargets(categoryId);
+}
+
+void TFrmMain::LoadMixedTargets(int categoryId) {
+    MixedTargets.clear();
+    TargetNames->SetLists({});
+    MixedTargets = metrivo::mixed::LoadMixedTargets(*DMMain, categoryId, Engine->Units);
+    TargetNames->SetLists(MixedTargets);
+    // The same lists read a bare trailing number (1米75) in the input.
+    Engine->MixedLists.clear();
+    for (const auto &target : MixedTargets) {
+        metrivo::MixedList list;
+        for (const auto &unit : target.Units)
+            list.UnitIds.push_back(unit.Id);
+        Engine->MixedLists.push_back(std::move(list));
+    }
+}
+
+// The target list's row of the mixed list of that name; -1 when there is none.
+int TFrmMain::MixedTargetRow(const std::string &name) const {
+    for (std::size_t i = 0; i < MixedTargets.size(); ++i)
+        if (MixedTargets[i].Name == name)
+            return static_cast<int>(Engine->Units.size() + i);
+    return -1;
+}
+
+// True when the target is a mixed list and its answer (or an empty box) now shows.
+bool TFrmMain::ShowMixedAnswer(const std::string &input) {
+    const int source = ui->RzListBoxDw1->currentRow();
+    const int list = ui->RzListBoxDw2->currentRow() - static_cast<int>(Engine->Units.size());
+    if (list < 0 || list >= static_cast<int>(MixedTargets.size()) || source < 0 ||
+        source >= static_cast<int>(Engine->Units.size()))
+        return false;
+    const metrivo::mixed::MixedTarget &mixed = MixedTargets[static_cast<std::size_t>(list)];
+    if (const auto plain = metrivo::mixed::MixedAnswer(
+            input, Engine->Units[static_cast<std::size_t>(source)], mixed)) {
+        ui->FlatEdit2->setText(FromUtf8(*plain));
+        return true;
+    }
+    // An expression or an amount in named units: its exact value in the source unit.
+    const metrivo::Conversion value =
+        Engine->Convert(input, source, source, 15, metrivo::ExactValue::Keep);
+    if (value.NamedUnit >= 0 && value.NamedUnit != source)
+        SelectUnitsSilently(value.NamedUnit, ui->RzListBoxDw2->currentRow());
+    QString text;
+    if (value.Result == metrivo::Conversion::Kind::Invalid)
+        text = FromUtf8(value.Reason);
+    else if (value.Exact)
+        text = FromUtf8(metrivo::mixed::MixedAnswer(
+            *value.Exact, Engine->Units[static_cast<std::size_t>(source)], mixed));
+    ui->FlatEdit2->setText(text);
+    return true;
 }
 
 void TFrmMain::RestoreUnitPair(int categoryId) {
@@ -228,7 +281,8 @@ void TFrmMain::RestoreUnitPair(int categoryId) {
         const int row = FindItemByName(names, FromUtf8(name));
         return row >= 0 || names.isEmpty() ? row : 0;
     };
-    SelectUnitsSilently(rowOf(pair->Source), rowOf(pair->Target));
+    const int mixedRow = MixedTargetRow(pair->Target);
+    SelectUnitsSilently(rowOf(pair->Source), mixedRow >= 0 ? mixedRow : rowOf(pair->Target));
 }
 
 void TFrmMain::SaveUnitPair(int categoryId) {
@@ -380,6 +434,8 @@ void TFrmMain::FlatEdit1Change() {
     try {
         if (!metrivo::ParseValidNumber(metrivo::TrimControl(input)))
             LoadTypedNames(*Engine);
+        if (ShowMixedAnswer(input))
+            return;
         const int target = ui->RzListBoxDw2->currentRow();
         const metrivo::Conversion answer =
             Engine->Convert(input, ui->RzListBoxDw1->currentRow(), target);
@@ -411,6 +467,8 @@ void TFrmMain::FlatComboBoxLbChange() {
 }
 
 void TFrmMain::NxhsExecute() {
+    if (ui->RzListBoxDw2->currentRow() >= static_cast<int>(Engine->Units.size()))
+        return; // a mixed list cannot be the source
     SelectUnitsSilently(ui->RzListBoxDw2->currentRow(), ui->RzListBoxDw1->currentRow());
     FlatEdit1Change();
 }

@@ -3,6 +3,7 @@
 // lists, the input and result boxes, and the menus that reach every other window and tool.
 
 #include "ConversionEngine.h"
+#include "MixedTargets.h"
 #include "Statements.h"
 
 #include <QMainWindow>
@@ -79,11 +80,18 @@ private:
     // The notice over the input box and the reason on the commands that are off.
     void ShowDataFileState();
     std::optional<metrivo::db::UnitPair> RememberedPair(int categoryId);
+    // The category's mixed lists after the target list's units, and their answer.
+    void LoadMixedTargets(int categoryId);
+    bool ShowMixedAnswer(const std::string &input);
+    int MixedTargetRow(const std::string &name) const;
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;
     // The names of Engine's units, in its order: what both unit lists show.
     QStringListModel *UnitNames;
+    // The target list's rows: UnitNames, then MixedTargets by name.
+    MixedTargetModel *TargetNames;
+    std::vector<metrivo::mixed::MixedTarget> MixedTargets;
     QAction *N1;
     QAction *N2;
     // The pairs of this run, by LBID, while the database takes no writes.

@@ -10,6 +10,7 @@
 #include "SlotGuard.h"
 #include "Statements.h"
 #include "UntAddDw.h"
+#include "UntMixedList.h"
 
 #include <QSignalBlocker>
 
@@ -39,6 +40,9 @@ TFrmSetDw::TFrmSetDw(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui:
     connect(RzListBox1, &QListWidget::itemDoubleClicked, this,
             metrivo::GuardedSlot(this, &TFrmSetDw::FlatButton2Click));
     connect(RzListBox1, &QListWidget::currentRowChanged, this, [this] { EnableCommands(); });
+    // Before the spacer above the close button.
+    AddMixedListCommand(this, ui->ButtonLayout, ui->ButtonLayout->count() - 2,
+                        [this] { return CurrentCategory(); });
     PreviewKeys(this, [this](int key) { return FormKeyPress(key); });
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -88,7 +88,9 @@ std::map<std::string, std::map<std::string, Value>> ReferenceFactors() {
     std::set<std::string> scales;
     while (std::getline(in, line)) {
         line = Trim(line);
-        if (line.empty() || line[0] == '#' || line.rfind("version:", 0) == 0)
+        // Mixed lists define no unit.
+        if (line.empty() || line[0] == '#' || line.rfind("version:", 0) == 0 ||
+            line.rfind("mixed:", 0) == 0)
             continue;
         if (line[0] == '[') {
             category = line.substr(1, line.size() - 2);

@@ -191,7 +191,7 @@ TEST_F(StatementLayerTest, TablesAreMadeOnceAndLeftAlone) {
     const struct {
         const char *table;
         std::function<void(Connection &)> create;
-        const char *row;       // a row it then takes
+        const char *row;      // a row it then takes
         bool inEveryDatabase; // else an older database lacks it
     } cases[] = {
         {kAliasTable, CreateAliasTable, "insert into DWBM values (1, '公里')", false},
@@ -236,8 +236,8 @@ TEST(Schema, TheShippedFileHasTheTablesTheCreateFunctionsMake) {
         Statement s(c, "select type, name, tbl_name, sql from sqlite_master "
                        "where name not like 'sqlite_%' order by name");
         while (s.Step())
-            rows.push_back(s.ColumnText(0) + "|" + s.ColumnText(1) + "|" + s.ColumnText(2) +
-                           "|" + s.ColumnText(3));
+            rows.push_back(s.ColumnText(0) + "|" + s.ColumnText(1) + "|" + s.ColumnText(2) + "|" +
+                           s.ColumnText(3));
         return rows;
     };
     const auto shipped = OpenUnitDatabaseReadOnly(TDMMain::DatabaseFile(test::StageDir() / "data"));

@@ -849,8 +849,9 @@ TEST_F(MaintenanceWindowTest, UnitListWorksFromTheKeyboard) {
     db::AddUnit(*dm, {"千米", length, 1000, m});
     TFrmSetDw window;
     ShowActive(window);
-    EXPECT_EQ(TabCycle(6), (std::vector<QString>{"RzListBox1", "FlatButton1", "FlatButton2",
-                                                 "FlatButton3", "FlatButton4", "FlatComboBoxLb"}));
+    EXPECT_EQ(TabCycle(7),
+              (std::vector<QString>{"RzListBox1", "FlatButton1", "FlatButton2", "FlatButton3",
+                                    "ButtonMixedLists", "FlatButton4", "FlatComboBoxLb"}));
     test::AnswerNextModal([](QWidget *modal) {
         auto *editor = static_cast<TFrmAddDw *>(modal);
         Activate(editor);

@@ -35,12 +35,20 @@ TEST(UnitLists, EveryCategoryShowsItsUnitsInCatalogueOrder) {
             std::vector<std::string> expected;
             for (const auto &unit : categories[i].Units)
                 expected.push_back(unit.Name);
+            // The target list goes on with the category's mixed lists.
+            std::vector<std::string> targets = expected;
+            for (const auto &mixed : categories[i].Mixed) {
+                std::string name;
+                for (const auto &unit : mixed.Units)
+                    name += (name.empty() ? "" : ";") + unit;
+                targets.push_back(name);
+            }
             for (UnitListView *list : lists) {
                 EXPECT_TRUE(list->uniformItemSizes());
                 std::vector<std::string> shown;
                 for (int row = 0; row < list->count(); ++row)
                     shown.push_back(list->text(row).toStdString());
-                EXPECT_EQ(shown, expected);
+                EXPECT_EQ(shown, list == lists.front() ? expected : targets);
             }
         }
     }

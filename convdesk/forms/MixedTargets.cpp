@@ -1,0 +1,68 @@
+#include "MixedTargets.h"
+
+#include "MixedLists.h"
+#include "NumberText.h"
+
+#include <QFont>
+#include <QStringListModel>
+
+#include <map>
+
+namespace metrivo::mixed {
+
+std::vector<MixedTarget> LoadMixedTargets(db::TDMMain &dm, int categoryId,
+                                          const std::vector<db::UnitRow> &units) {
+    std::map<int, const db::UnitRow *> byId;
+    for (const db::UnitRow &unit : units)
+        byId.emplace(unit.Id, &unit);
+    std::vector<MixedTarget> targets;
+    for (const db::StoredMixedList &list : db::SelectMixedLists(dm.Database(), categoryId)) {
+        MixedTarget target;
+        for (const int id : list.UnitIds)
+            if (const auto found = byId.find(id); found != byId.end())
+                target.Units.push_back(*found->second);
+        if (target.Units.size() != list.UnitIds.size() || target.Units.size() < 2)
+            continue;
+        target.Name = MixedListName(target.Units);
+        targets.push_back(std::move(target));
+    }
+    return targets;
+}
+
+std::optional<std::string> MixedAnswer(std::string_view input, const db::UnitRow &source,
+                                       const MixedTarget &target) {
+    const auto value = exact::ReadDecimal(TrimControl(input));
+    if (!value || TrimControl(input).empty())
+        return std::nullopt;
+    return FormatMixed(AmountOf(*value, source), target.Units);
+}
+
+std::string MixedAnswer(const mpq_class &value, const db::UnitRow &source,
+                        const MixedTarget &target) {
+    return FormatMixed(AmountOf(value, source), target.Units);
+}
+
+} // namespace metrivo::mixed
+
+MixedTargetModel::MixedTargetModel(QStringListModel *unitNames, QObject *parent)
+    : QConcatenateTablesProxyModel(parent), unitNames_(unitNames),
+      listNames_(new QStringListModel(this)) {
+    addSourceModel(unitNames_);
+    addSourceModel(listNames_);
+}
+
+void MixedTargetModel::SetLists(const std::vector<metrivo::mixed::MixedTarget> &lists) {
+    QStringList names;
+    for (const auto &list : lists)
+        names.append(QString::fromStdString(list.Name));
+    listNames_->setStringList(names);
+}
+
+QVariant MixedTargetModel::data(const QModelIndex &index, int role) const {
+    if (role == Qt::FontRole && index.row() >= unitNames_->rowCount()) {
+        QFont font;
+        font.setItalic(true);
+        return font;
+    }
+    return QConcatenateTablesProxyModel::data(index, role);
+}
