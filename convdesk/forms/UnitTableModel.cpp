@@ -119,6 +119,8 @@ UnitTableView::UnitTableView(QWidget *parent) : QTableView(parent) {
     verticalHeader()->hide();
     // Fixed row heights: the view never measures rows out of sight.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // As close as the unit lists' rows.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->setHighlightSections(false);
     connect(this, &QAbstractItemView::clicked, this,
