@@ -23,10 +23,12 @@ QPalette DarkDesktop() {
          {std::pair{QPalette::Window, window}, std::pair{QPalette::WindowText, text},
           std::pair{QPalette::Base, base}, std::pair{QPalette::AlternateBase, window},
           std::pair{QPalette::Text, text}, std::pair{QPalette::Button, window},
-          std::pair{QPalette::ButtonText, text}, std::pair{QPalette::Highlight, QColor(0x2A, 0x82, 0xDA)},
+          std::pair{QPalette::ButtonText, text},
+          std::pair{QPalette::Highlight, QColor(0x2A, 0x82, 0xDA)},
           std::pair{QPalette::HighlightedText, QColor(Qt::black)},
           std::pair{QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90)},
-          std::pair{QPalette::Light, window.lighter(150)}, std::pair{QPalette::Mid, window.darker(120)},
+          std::pair{QPalette::Light, window.lighter(150)},
+          std::pair{QPalette::Mid, window.darker(120)},
           std::pair{QPalette::Dark, window.darker(150)}})
         dark.setColor(role, colour);
     return dark;
