@@ -296,7 +296,7 @@ std::string Session::Convert(std::string_view value, std::string_view from, std:
         throw Failure(kExitUsage, "缺少数值");
     if (result == kInvalidInput)
         throw Failure(kExitRefused, Quoted(value) + result);
-    return result;
+    return StyledNumber(result, display_);
 }
 
 std::string Session::ListCategories() const {

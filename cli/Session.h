@@ -33,6 +33,8 @@ public:
     // ConvDesk shows it. A pair of names is resolved once per run, and so is a pair that
     // fails (up to a few thousand of them).
     std::string Convert(std::string_view value, std::string_view from, std::string_view to);
+    // How Convert writes its results from now on (--digits, --group).
+    void SetNumberDisplay(const NumberDisplay &display) { display_ = display; }
 
     // The failure Convert gave for this pair of names before, if it remembers one.
     const Failure *RememberedFailure(std::string_view from, std::string_view to);
@@ -43,6 +45,7 @@ public:
     std::string Search(const std::string &text) const; // name contains text, as the dialog
 
 private:
+    NumberDisplay display_;
     struct LoadedCategory {
         ConversionEngine engine;
         std::unordered_map<int, int> position; // unit id -> index in engine.Units
