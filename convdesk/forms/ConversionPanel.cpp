@@ -253,6 +253,14 @@ void ConversionPanel::CopyLineExecute() {
 
 void ConversionPanel::ShowTableExecute() {
     settings_.ShowTable = ui_.ShowTable->isChecked();
+    // The table takes room of its own below the lists, as far as the screen allows.
+    const int lists = ui_.RzSplitter1->height();
     ui_.TableDw->setVisible(settings_.ShowTable);
+    if (settings_.ShowTable && window_->isVisible() &&
+        !(window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
+        window_->resize(window_->width(), window_->height() + lists);
+        ui_.SplitterTable->setSizes({lists, lists});
+        KeepInsideScreen(window_);
+    }
     SettingsChanged();
 }
