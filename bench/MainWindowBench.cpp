@@ -5,10 +5,15 @@
 // two categories with the most units. Google Benchmark prints the median of five runs, in
 // wall time and in this process's CPU time (the truer figure on a loaded machine).
 //
+// KeystrokeTable: one keystroke with its repaint in the largest category of each database,
+// with the table of every unit off and on, side by side (the table adds a row's conversion
+// per row in view only, whatever the category's size).
+//
 // Usage: convdesk_gui_bench [name=Units.db ...] [Google Benchmark flags]
 // The offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "ProgramDir.h"
+#include "ProgramFiles.h"
 #include "Statements.h"
 #include "UntMain.h"
 
@@ -36,7 +41,7 @@ namespace {
 // A program folder holding a copy of a database, its data module and the main window.
 class Desk {
 public:
-    explicit Desk(const std::string &database) {
+    explicit Desk(const std::string &database, bool table = false) {
         QDir(folder_.path()).mkpath(QStringLiteral("data"));
         const std::filesystem::path dataDir = folder_.path().toStdString() + "/data";
         QFile::copy(QString::fromStdString(database),
@@ -44,6 +49,8 @@ public:
         SetProgramDir(folder_.path());
         dm_ = std::make_unique<db::TDMMain>(dataDir);
         db::DMMain = dm_.get();
+        QSettings(SettingsFilePath(), QSettings::IniFormat)
+            .setValue(QStringLiteral("Display/Table"), table);
         window_ = std::make_unique<TFrmMain>();
         window_->show();
         QCoreApplication::processEvents();
@@ -113,6 +120,24 @@ void KeystrokeBench(benchmark::State &state, const std::string &database, Keystr
         state.SkipWithError("no result was computed");
 }
 
+// A keystroke with its repaint in the database's largest category, the table off or on.
+void KeystrokeTable(benchmark::State &state, const std::string &database, bool table) {
+    Desk desk(database, table);
+    auto *box = desk.Window().findChild<QComboBox *>(QStringLiteral("FlatComboBoxLb"));
+    box->setCurrentIndex(LargestCategories(desk.Dm(), box).first);
+    desk.Window().FlatComboBoxLbChange();
+    auto *input = desk.Window().findChild<QLineEdit *>(QStringLiteral("FlatEdit1"));
+    const QString texts[] = {QStringLiteral("2.5"), QStringLiteral("2.55")};
+    input->setText(texts[0]);
+    QCoreApplication::processEvents();
+    int i = 0;
+    for (auto _ : state) {
+        input->setText(texts[i ^= 1]);
+        QCoreApplication::processEvents();
+    }
+    state.counters["units"] = double(db::SelectUnits(desk.Dm(), box->currentData().toInt()).size());
+}
+
 // The offscreen platform's note on every window shown would bury the results.
 void QuietHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type != QtDebugMsg && !message.contains(QStringLiteral("propagateSizeHints")))
@@ -144,6 +169,14 @@ int main(int argc, char **argv) {
             ->MinTime(0.5)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
+    for (const auto &[name, file] : databases)
+        for (const bool table : {false, true})
+            benchmark::RegisterBenchmark(
+                ("KeystrokeTable/" + name + (table ? "/on" : "/off")).c_str(), KeystrokeTable, file,
+                table)
+                ->Unit(benchmark::kMicrosecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
     const std::string shipped = databases.front().second;
     for (const auto &[name, kind] :
          {std::pair{"handler", Keystroke::Handler}, std::pair{"typed", Keystroke::Typed},

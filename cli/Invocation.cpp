@@ -154,7 +154,7 @@ Invocation ReadArguments(const std::vector<std::string> &args) {
         } else if (word == "--") {
             optionsEnded = true;
         } else if (word == "--help" || word == "-h") {
-            return Invocation{Action::Help, {}, {}, {}, {}};
+            return Invocation{Action::Help, {}, {}, {}, {}, {}};
         } else if (word == "-c" || word == "-s") {
             if (i + 1 == args.size())
                 Usage(word + " 后面要有" + (word == "-c" ? "类别名称" : "检索内容"));
@@ -167,6 +167,8 @@ Invocation ReadArguments(const std::vector<std::string> &args) {
                 call.category = args[++i];
             }
         } else if (TakeMoneyOption(args, i, call.money)) {
+            continue;
+        } else if (TakeNumberOption(args, i, call.display)) {
             continue;
         } else if (word == "-l") {
             list = true;
@@ -332,6 +334,8 @@ const char *UsageText() {
                                            写法不合规定时，其后每行一条“不合规定：……”
   metrivo temp 数值 c|f|k                  摄氏(c)换成华氏，华氏(f)、开尔文(k)换成摄氏，
                                            如 metrivo temp 37 c
+  --digits N                               结果保留 N 位有效数字（1 到 15，默认 15）
+  --group none|thin|comma                  结果数字每三位分组：不分组、窄空格或逗号
   metrivo --help                           显示本说明
 
 数值可以是算式：+ - * / × ÷、括号、^（整数次方）、分数 1/3、百分数 15%，

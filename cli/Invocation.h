@@ -2,6 +2,8 @@
 // What one run of the command-line converter was asked to do, read from its arguments.
 // Qt-free and free of the database, so the reading is tested on its own.
 
+#include "NumberOptions.h"
+
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -57,6 +59,7 @@ struct Invocation {
     std::string searchText;              // -s
     std::vector<std::string> operands;   // the operands after the action word, if any
     MoneyOptions money;                  // only with Action::Money
+    NumberDisplay display;               // --digits, --group: how results are written
 };
 
 // Reads the arguments (without the program name). A word that is a number, "-3" or

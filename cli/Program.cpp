@@ -242,6 +242,7 @@ int RunOnDatabase(const Invocation &call, const std::filesystem::path &dataDir, 
     std::unique_ptr<Session> session;
     try {
         session = std::make_unique<Session>(*dm, call.category);
+        session->SetNumberDisplay(call.display);
     } catch (const Exception &e) {
         throw Failure(kExitNoDatabase, DatabaseMessage(db::TDMMain::DatabaseFile(dataDir), e));
     }

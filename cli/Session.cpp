@@ -315,14 +315,14 @@ std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int 
         Name(loaded);
     Conversion answer;
     try {
-        if (fromIndex >= 0)
+        if (fromIndex >= 0 && display_.digits == 15)
             if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
-                return *std::move(plain);
-        answer = loaded.engine.Convert(typed, fromIndex, toIndex);
+                return GroupDigits(*plain, display_.grouping);
+        answer = loaded.engine.Convert(typed, fromIndex, toIndex, display_.digits);
         // Names are read for the first value that may need them, never for plain numbers.
         if (answer.Result == Conversion::Kind::Invalid && !loaded.named) {
             Name(loaded);
-            answer = loaded.engine.Convert(typed, fromIndex, toIndex);
+            answer = loaded.engine.Convert(typed, fromIndex, toIndex, display_.digits);
         }
     } catch (const EListError &e) {
         if (fromIndex >= 0)
@@ -346,7 +346,7 @@ std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int 
     case Conversion::Kind::Number:
         break;
     }
-    return std::move(answer.Text);
+    return GroupDigits(answer.Text, display_.grouping);
 }
 
 // The first of to's categories in which the value reads; else the first one's failure.

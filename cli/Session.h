@@ -36,6 +36,8 @@ public:
     // may name units of the pair's category; with from empty it must name them (5尺3寸), and
     // the category is the first of to's categories in which it reads.
     std::string Convert(std::string_view value, std::string_view from, std::string_view to);
+    // How Convert writes its results from now on (--digits, --group).
+    void SetNumberDisplay(const NumberDisplay &display) { display_ = display; }
 
     // The failure Convert gave for this pair of names before, if it remembers one.
     const Failure *RememberedFailure(std::string_view from, std::string_view to);
@@ -46,6 +48,7 @@ public:
     std::string Search(const std::string &text) const; // name contains text, as the dialog
 
 private:
+    NumberDisplay display_;
     // Resolves each unit of a mixed target as a pair with the source.
     friend std::string AnswerMixedTarget(Session &, std::string_view, std::string_view,
                                          std::string_view);

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 namespace {
 
 constexpr int kBorder = 1;
+// A list's or table's frame: room for a focus border of two pixels.
+constexpr int kItemViewFrame = 2;
 // Between an edit box's border and its text.
 constexpr int kEditPaddingX = 2;
 constexpr int kEditPaddingY = 1;
@@ -46,7 +49,8 @@ void DrawBorder(QPainter *painter, const QRect &rect, const QColor &colour) {
 // The border darkens in one state only: an edit box's with the focus, a list's under the mouse.
 QColor BoxBorder(const QStyleOption *option, QStyle::StateFlag darkWhen) {
     return HandbookColourOf(option->state & darkWhen ? HandbookColour::LineActive
-                                                     : HandbookColour::Line);
+                                                     : HandbookColour::Line,
+                            option->palette);
 }
 
 // An edit box with a frame; one without (inside a combo or spin box) is its owner's part.
@@ -59,30 +63,32 @@ bool Flat(const QWidget *widget) {
     return widget && widget->property(kFlatProperty).toBool();
 }
 
-QBrush EditBackground(const QStyleOption *option, const QWidget *widget) {
-    const bool focus = option->state & QStyle::State_HasFocus;
-    if ((option->state & QStyle::State_ReadOnly) && focus)
-        return HandbookColourOf(HandbookColour::Shade);
-    const auto fill = widget ? static_cast<EditFill>(widget->property(kEditFillProperty).toInt())
-                             : EditFill::Base;
-    if (fill == EditFill::Window || (fill == EditFill::WindowBaseWithFocus && !focus))
-        return option->palette.window();
+// Every edit box is filled with the palette's Base colour, so that it reads as editable;
+// a read-only box with the focus is shaded.
+QBrush EditBackground(const QStyleOption *option) {
+    if ((option->state & QStyle::State_ReadOnly) && (option->state & QStyle::State_HasFocus))
+        return HandbookColourOf(HandbookColour::Shade, option->palette);
     return option->palette.base();
 }
 
 void DrawFlatButton(const QStyleOption *option, QPainter *painter) {
     const bool down = option->state & (QStyle::State_Sunken | QStyle::State_On);
     painter->fillRect(option->rect,
-                      HandbookColourOf(down ? HandbookColour::Shade : HandbookColour::ButtonFace));
+                      HandbookColourOf(down ? HandbookColour::Shade : HandbookColour::ButtonFace,
+                                       option->palette));
     DrawBorder(painter, option->rect,
                HandbookColourOf(option->state & QStyle::State_HasFocus
                                     ? HandbookColour::ButtonFocusLine
-                                    : HandbookColour::LineActive));
+                                    : HandbookColour::LineActive,
+                                option->palette));
 }
 
 } // namespace
 
-QColor HandbookColourOf(HandbookColour colour) {
+namespace {
+
+// The handbook's colours on a light desktop: stone panels, grey lines.
+QColor LightColour(HandbookColour colour) {
     switch (colour) {
     case HandbookColour::Face:
         return QColor(0xEB, 0xEA, 0xE0);
@@ -114,9 +120,64 @@ QColor HandbookColourOf(HandbookColour colour) {
     return {};
 }
 
+// The same roles on a dark desktop: the desktop's own window colour, lines and shades a
+// little lighter than it, links light enough to read.
+QColor DarkColour(HandbookColour colour, const QPalette &palette) {
+    const QColor window = palette.color(QPalette::Window);
+    switch (colour) {
+    case HandbookColour::Face:
+        return window;
+    case HandbookColour::AlternateRow:
+        return palette.color(QPalette::Base).lighter(125);
+    case HandbookColour::Line:
+        return window.lighter(170);
+    case HandbookColour::LineActive:
+        return window.lighter(300);
+    case HandbookColour::LineLit:
+        return window.lighter(130);
+    case HandbookColour::Shade:
+        return window.lighter(140);
+    case HandbookColour::ButtonFace:
+        return window.lighter(120);
+    case HandbookColour::ButtonFocusLine:
+        return QColor(0xD0, 0xD0, 0xD0);
+    case HandbookColour::HandleHover:
+        return QColor(0x80, 0x80, 0xC0);
+    case HandbookColour::Note:
+        return QColor(0xA0, 0xA0, 0xA0);
+    case HandbookColour::Link:
+        return QColor(0x8A, 0xB4, 0xF8);
+    case HandbookColour::LinkPressed:
+        return QColor(0xFF, 0x70, 0x70);
+    case HandbookColour::LinkHover:
+        return QColor(0xB0, 0xCC, 0xFF);
+    }
+    return {};
+}
+
+} // namespace
+
+bool IsDarkPalette(const QPalette &palette) {
+    return palette.color(QPalette::Window).lightness() < 128;
+}
+
+QColor HandbookColourOf(HandbookColour colour, const QPalette &palette) {
+    return IsDarkPalette(palette) ? DarkColour(colour, palette) : LightColour(colour);
+}
+
+QColor HandbookColourOf(HandbookColour colour) {
+    return HandbookColourOf(colour, QGuiApplication::palette());
+}
+
 QPalette HandbookPalette(QPalette desktop) {
-    desktop.setColor(QPalette::Window, HandbookColourOf(HandbookColour::Face));
-    desktop.setColor(QPalette::AlternateBase, HandbookColourOf(HandbookColour::AlternateRow));
+    // A dark desktop keeps its own window colour: no stone panel among dark ones.
+    if (IsDarkPalette(desktop)) {
+        desktop.setColor(QPalette::AlternateBase,
+                         DarkColour(HandbookColour::AlternateRow, desktop));
+        return desktop;
+    }
+    desktop.setColor(QPalette::Window, LightColour(HandbookColour::Face));
+    desktop.setColor(QPalette::AlternateBase, LightColour(HandbookColour::AlternateRow));
     return desktop;
 }
 
@@ -157,6 +218,10 @@ int HandbookStyle::pixelMetric(PixelMetric metric, const QStyleOption *option,
         return 0;
     case PM_ToolBarItemSpacing:
         return 1;
+    case PM_DefaultFrameWidth:
+        if (qobject_cast<const QAbstractItemView *>(widget))
+            return kItemViewFrame;
+        return QProxyStyle::pixelMetric(metric, option, widget);
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
@@ -211,7 +276,7 @@ void HandbookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
     case PE_PanelLineEdit:
         if (!FramedEdit(option))
             break;
-        painter->fillRect(option->rect, EditBackground(option, widget));
+        painter->fillRect(option->rect, EditBackground(option));
         DrawBorder(painter, option->rect, BoxBorder(option, State_HasFocus));
         return;
     case PE_FrameLineEdit:
@@ -222,7 +287,16 @@ void HandbookStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *
     case PE_Frame:
         if (!qobject_cast<const QAbstractItemView *>(widget))
             break;
+        // A list's frame is two pixels: with the focus both in the highlight, so that the
+        // list the arrow keys move in is seen at once; else a line and the list's own base.
+        if (option->state & State_HasFocus) {
+            const QColor highlight = option->palette.color(QPalette::Highlight);
+            DrawBorder(painter, option->rect, highlight);
+            DrawBorder(painter, option->rect.adjusted(1, 1, -1, -1), highlight);
+            return;
+        }
         DrawBorder(painter, option->rect, BoxBorder(option, State_MouseOver));
+        DrawBorder(painter, option->rect.adjusted(1, 1, -1, -1), option->palette.base().color());
         return;
     case PE_PanelMenu:
         painter->fillRect(option->rect, option->palette.window());
@@ -244,16 +318,17 @@ void HandbookStyle::drawControl(ControlElement element, const QStyleOption *opti
         const QRect &r = option->rect;
         painter->fillRect(r, option->palette.window());
         painter->save();
-        painter->setPen(HandbookColourOf(HandbookColour::LineLit));
+        painter->setPen(HandbookColourOf(HandbookColour::LineLit, option->palette));
         painter->drawLine(r.topLeft(), r.topRight());
-        painter->setPen(HandbookColourOf(HandbookColour::Line));
+        painter->setPen(HandbookColourOf(HandbookColour::Line, option->palette));
         painter->drawLine(r.bottomLeft(), r.bottomRight());
         painter->restore();
         return;
     }
     case CE_Splitter:
         painter->fillRect(option->rect, option->state & State_MouseOver
-                                            ? QBrush(HandbookColourOf(HandbookColour::HandleHover))
+                                            ? QBrush(HandbookColourOf(HandbookColour::HandleHover,
+                                                                      option->palette))
                                             : option->palette.window());
         return;
     case CE_MenuItem:
@@ -262,7 +337,7 @@ void HandbookStyle::drawControl(ControlElement element, const QStyleOption *opti
             const QRect &r = option->rect;
             painter->fillRect(r, option->palette.window());
             painter->fillRect(QRect(r.left() + 4, r.center().y(), r.width() - 8, 1),
-                              HandbookColourOf(HandbookColour::Line));
+                              HandbookColourOf(HandbookColour::Line, option->palette));
             return;
         }
         break;
@@ -290,7 +365,7 @@ void HandbookStyle::drawComplexControl(ComplexControl control, const QStyleOptio
         painter->save();
         painter->setClipRegion(QRegion(option->rect).subtracted(title));
         DrawBorder(painter, subControlRect(control, option, SC_GroupBoxFrame, widget),
-                   HandbookColourOf(HandbookColour::Line));
+                   HandbookColourOf(HandbookColour::Line, option->palette));
         painter->restore();
     } else {
         QStyleOptionGroupBox frameOnly(*box);

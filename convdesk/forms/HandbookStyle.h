@@ -35,15 +35,19 @@ enum class HandbookColour {
     LinkPressed,     // a link label with the mouse button down on it
     LinkHover,       // a link label under the mouse
 };
+// On a dark palette (its window colour dark) the colours are dark ones of the same roles.
+QColor HandbookColourOf(HandbookColour colour, const QPalette &palette);
+// The same for the application's palette.
 QColor HandbookColourOf(HandbookColour colour);
+bool IsDarkPalette(const QPalette &palette);
 
 // The desktop's palette in the handbook's colours: the window colour and the grid's
-// alternate rows. Every other role stays the desktop's, so the handbook follows its theme.
+// alternate rows. Every other role stays the desktop's, so the handbook follows its theme;
+// a dark desktop keeps its window colour too.
 QPalette HandbookPalette(QPalette desktop);
 
-// How a framed edit box is filled. By default with the palette's Base colour (white); a flat
-// edit of the maintenance and search dialogs takes the window's colour, the search box
-// turning to Base while it has the focus so that the typing stands out.
+// How a framed edit box is filled. Every edit box now takes the palette's Base colour so that
+// it looks editable; the setting is kept for the windows that still name one.
 enum class EditFill { Base, Window, WindowBaseWithFocus };
 void SetEditFill(QLineEdit *edit, EditFill fill);
 

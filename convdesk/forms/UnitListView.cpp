@@ -32,3 +32,13 @@ void UnitListView::setCurrentRow(int row) {
 QString UnitListView::text(int row) const {
     return model() ? model()->index(row, 0, rootIndex()).data().toString() : QString();
 }
+
+void UnitListView::focusInEvent(QFocusEvent *event) {
+    QListView::focusInEvent(event);
+    update();
+}
+
+void UnitListView::focusOutEvent(QFocusEvent *event) {
+    QListView::focusOutEvent(event);
+    update();
+}

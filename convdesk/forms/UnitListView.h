@@ -24,4 +24,9 @@ public:
 
 signals:
     void currentRowChanged(int row);
+
+protected:
+    // The frame shows the focus: redrawn as it comes and goes.
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };

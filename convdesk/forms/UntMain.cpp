@@ -2,6 +2,7 @@
 
 #include "ui_FrmMain.h"
 
+#include "ConversionPanel.h"
 #include "DataFileNotice.h"
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
@@ -25,6 +26,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -177,7 +179,8 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
         ui->QuickFind->selectAll();
     });
 
-    CentreOnScreen(this);
+    Panel = new ConversionPanel(this, *ui, [this] { return Engine.get(); });
+    Panel->PlaceWindow();
     FormCreate();
 }
 
@@ -219,6 +222,7 @@ void TFrmMain::LoadUnits(int categoryId) {
         names.append(FromUtf8(unit.Name));
     UnitNames->setStringList(names);
     LoadMixedTargets(categoryId);
+    Panel->UnitsLoaded(categoryId);
 }
 
 void TFrmMain::LoadMixedTargets(int categoryId) {
@@ -374,6 +378,7 @@ void TFrmMain::closeEvent(QCloseEvent *event) {
 void TFrmMain::FormClose() {
     if (!Engine)
         return; // closed before
+    Panel->Closing();
     Engine.reset();
     // The window closes even when the pair cannot be written.
     try {
@@ -424,6 +429,7 @@ void TFrmMain::FlatEdit1KeyPress(QChar &Key) {
 }
 
 void TFrmMain::FlatEdit1Change() {
+    const auto panelFollows = qScopeGuard([this] { Panel->Refresh(); });
     if (!Engine)
         return;
     const std::string input = metrivo::FoldFullWidth(Utf8(ui->FlatEdit1->text()));

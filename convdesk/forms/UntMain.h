@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 
+class ConversionPanel;
 class QComboBox;
 class QStringListModel;
 namespace Ui {
@@ -96,4 +97,6 @@ private:
     QAction *N2;
     // The pairs of this run, by LBID, while the database takes no writes.
     std::map<int, metrivo::db::UnitPair> SessionPairs;
+    // The answer line, the table of every unit, display settings and the window's place.
+    ConversionPanel *Panel = nullptr;
 };

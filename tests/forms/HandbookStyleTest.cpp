@@ -13,6 +13,8 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QSplitter>
 #include <QStyleFactory>
 #include <QTest>
 #include <QToolBar>
@@ -55,6 +57,42 @@ protected:
     static QRgb Border(QLineEdit *edit) { return Pixel(edit, {edit->width() / 2, 0}); }
 };
 
+// The application's palette for one test, the one before restored after it.
+class PaletteScope {
+public:
+    explicit PaletteScope(const QPalette &palette) : saved_(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteScope() { QApplication::setPalette(saved_); }
+    PaletteScope(const PaletteScope &) = delete;
+    PaletteScope &operator=(const PaletteScope &) = delete;
+
+private:
+    QPalette saved_;
+};
+
+// A desktop's dark scheme, as a dark theme hands it to every program.
+QPalette DarkDesktop() {
+    QPalette dark;
+    const QColor window(0x35, 0x35, 0x35), base(0x2A, 0x2A, 0x2A), text(0xEE, 0xEE, 0xEE);
+    dark.setColor(QPalette::Window, window);
+    dark.setColor(QPalette::WindowText, text);
+    dark.setColor(QPalette::Base, base);
+    dark.setColor(QPalette::AlternateBase, window);
+    dark.setColor(QPalette::Text, text);
+    dark.setColor(QPalette::Button, window);
+    dark.setColor(QPalette::ButtonText, text);
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    dark.setColor(QPalette::HighlightedText, Qt::black);
+    dark.setColor(QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90));
+    dark.setColor(QPalette::Light, window.lighter(150));
+    dark.setColor(QPalette::Midlight, window.lighter(120));
+    dark.setColor(QPalette::Mid, window.darker(120));
+    dark.setColor(QPalette::Dark, window.darker(150));
+    dark.setColor(QPalette::Shadow, Qt::black);
+    return dark;
+}
+
 constexpr QRgb kLine = 0xffc9c7b8, kLineActive = 0xff8a8878, kReadOnlyFocus = 0xffd7d7c8;
 constexpr QRgb kStone = 0xffebeae0, kWhite = 0xffffffff;
 
@@ -91,9 +129,17 @@ TEST_F(HandbookStyleTest, BoxBordersDarkenWithTheFocusAndTheResultGreysWithIt) {
     EXPECT_EQ(Border(input), kLine);
     EXPECT_EQ(Border(result), kLineActive);
     EXPECT_EQ(Inside(result), kReadOnlyFocus);
-    // A list's border darkens under the mouse, not with the focus.
+    // The list with the focus says so with a border in the highlight colour; the other
+    // keeps its thin line.
     auto *list = w->findChild<QAbstractItemView *>(QStringLiteral("RzListBoxDw1"));
+    auto *other = w->findChild<QAbstractItemView *>(QStringLiteral("RzListBoxDw2"));
     list->setFocus();
+    QTest::qWait(20);
+    const QRgb highlight = list->palette().color(QPalette::Highlight).rgb();
+    EXPECT_EQ(Pixel(list, {list->width() / 2, 0}), highlight);
+    EXPECT_EQ(Pixel(list, {list->width() / 2, 1}), highlight);
+    EXPECT_EQ(Pixel(other, {other->width() / 2, 0}), kLine);
+    other->setFocus();
     QTest::qWait(20);
     EXPECT_EQ(Pixel(list, {list->width() / 2, 0}), kLine);
     // An edit box is its text's height, the border and a pixel above and below the text.
@@ -101,21 +147,20 @@ TEST_F(HandbookStyleTest, BoxBordersDarkenWithTheFocusAndTheResultGreysWithIt) {
 }
 
 // The maintenance and search dialogs are drawn by the style alone: the stone window colour,
-// edit boxes with a one-pixel border that darkens with the focus, filled with the window's
-// colour (the search box white while it has the focus), and no style sheet on any widget.
+// edit boxes with a one-pixel border that darkens with the focus, filled white with or
+// without it so that they look editable, and no style sheet on any widget.
 TEST_F(HandbookStyleTest, DialogsTakeTheirLookFromTheStyle) {
     const struct {
         const char *what;
         std::function<std::unique_ptr<QDialog>()> open;
-        QRgb focusedFill;  // inside the edit box that has the focus
         bool flatControls; // buttons and group boxes with a one-pixel frame
     } cases[] = {
-        {"unit list", [] { return std::make_unique<TFrmSetDw>(); }, kStone, false},
-        {"unit editor", [] { return std::make_unique<TFrmAddDw>(); }, kStone, false},
-        {"category list", [] { return std::make_unique<TFrmSetFl>(); }, kStone, false},
-        {"category editor", [] { return std::make_unique<TFrmAddFl>(); }, kStone, false},
-        {"unit search", [] { return std::make_unique<TFrmDwJs>(); }, kWhite, true},
-        {"category search", [] { return std::make_unique<TFrmFlJs>(); }, kWhite, true},
+        {"unit list", [] { return std::make_unique<TFrmSetDw>(); }, false},
+        {"unit editor", [] { return std::make_unique<TFrmAddDw>(); }, false},
+        {"category list", [] { return std::make_unique<TFrmSetFl>(); }, false},
+        {"category editor", [] { return std::make_unique<TFrmAddFl>(); }, false},
+        {"unit search", [] { return std::make_unique<TFrmDwJs>(); }, true},
+        {"category search", [] { return std::make_unique<TFrmFlJs>(); }, true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,11 +180,11 @@ TEST_F(HandbookStyleTest, DialogsTakeTheirLookFromTheStyle) {
             edit->setFocus();
             QTest::qWait(20);
             EXPECT_EQ(Border(edit), kLineActive);
-            EXPECT_EQ(Inside(edit), c.focusedFill);
+            EXPECT_EQ(Inside(edit), kWhite);
             away->setFocus();
             QTest::qWait(20);
             EXPECT_EQ(Border(edit), kLine);
-            EXPECT_EQ(Inside(edit), kStone);
+            EXPECT_EQ(Inside(edit), kWhite);
         }
         if (c.flatControls) {
             auto *button = dialog->findChild<QWidget *>(QStringLiteral("FlatButton1"));
@@ -148,6 +193,48 @@ TEST_F(HandbookStyleTest, DialogsTakeTheirLookFromTheStyle) {
             EXPECT_EQ(Pixel(box, {box->width() / 2, box->height() - 1}), kLine);
         }
     }
+}
+
+// Under a dark desktop palette no panel of the main window stays light: sampled where each
+// panel shows its own background.
+TEST_F(HandbookStyleTest, DarkDesktopGivesADarkMainWindow) {
+    // What the style makes of a dark desktop palette, as a dark theme hands it over.
+    const PaletteScope dark(HandbookPalette(DarkDesktop()));
+    auto w = Open();
+    w->findChild<QAction *>(QStringLiteral("ShowTable"))->trigger();
+    QTest::qWait(20);
+    const QImage shot = w->grab().toImage();
+    const auto at = [&](const char *name, QPoint point) {
+        auto *widget = w->findChild<QWidget *>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget ? QColor(shot.pixel(widget->mapTo(w.get(), point))) : QColor(Qt::white);
+    };
+    const auto corner = [](QWidget *widget) {
+        return QPoint(widget->width() - 3, widget->height() - 3);
+    };
+    const struct {
+        const char *what;
+        QColor colour;
+    } panels[] = {
+        {"tool bar", at("ToolBar1", {w->width() - 4, 4})},
+        {"menu bar", at("MainMenu1", {w->width() - 4, 4})},
+        {"panel with the boxes", at("Image1", {0, 0})},
+        {"answer line", at("PanelAnswer", {w->width() - 8, 2})},
+        {"list label",
+         at("LabelFrom", corner(w->findChild<QWidget *>(QStringLiteral("LabelFrom"))))},
+        {"splitter handle",
+         at("RzSplitter1", {w->findChild<QWidget *>(QStringLiteral("PaneDw1"))->width() + 3, 40})},
+        {"source list",
+         at("RzListBoxDw1", corner(w->findChild<QWidget *>(QStringLiteral("RzListBoxDw1"))))},
+        {"target list",
+         at("RzListBoxDw2", corner(w->findChild<QWidget *>(QStringLiteral("RzListBoxDw2"))))},
+        {"unit table", at("TableDw", corner(w->findChild<QWidget *>(QStringLiteral("TableDw"))))},
+        {"input box",
+         at("FlatEdit1", {w->findChild<QWidget *>(QStringLiteral("FlatEdit1"))->width() - 4, 4})},
+    };
+    for (const auto &panel : panels)
+        EXPECT_LT(panel.colour.lightness(), 100)
+            << panel.what << " " << panel.colour.name().toStdString();
 }
 
 } // namespace

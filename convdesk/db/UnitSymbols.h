@@ -1,0 +1,19 @@
+#pragma once
+// The symbol shown beside a unit's name: the first of its aliases (table DWBM) written in
+// ASCII only, such as km for 千米. A unit without one has no symbol.
+
+#include "UntDM.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace metrivo::db {
+
+// The symbols of the units of category categoryId, by DWID; units without one are absent.
+// A database without the alias table gives none. Engine failures propagate as EDBEngineError.
+std::unordered_map<int, std::string> SelectUnitSymbols(TDMMain &dm, int categoryId);
+
+// Whether an alias serves as a symbol: printable ASCII only, not empty.
+bool IsSymbolText(const std::string &alias);
+
+} // namespace metrivo::db
