@@ -36,18 +36,23 @@ std::string AnswerMixedTarget(Session &session, std::string_view value, std::str
     int source = -1;
     for (const std::string &name : names) {
         const Session::ResolvedPair &pair = session.Resolve(from, name);
-        if (engine != nullptr && pair.engine != engine)
+        if (engine != nullptr && &pair.loaded->engine != engine)
             throw Failure(kExitUsage, "混合单位“" + std::string(target) + "”的单位不属于同一类别");
-        engine = pair.engine;
+        engine = &pair.loaded->engine;
         source = pair.fromIndex;
         units.push_back(engine->Units[static_cast<std::size_t>(pair.toIndex)]);
     }
-    const auto decimal = exact::ReadDecimal(TrimControl(FoldFullWidth(value)));
-    if (!decimal)
-        throw Failure(kExitRefused, "“" + std::string(value) + "”不是合法的数值");
+    const std::string typed = FoldFullWidth(value);
+    const db::UnitRow &sourceUnit = engine->Units[static_cast<std::size_t>(source)];
     try {
-        return mixed::FormatMixed(
-            mixed::AmountOf(*decimal, engine->Units[static_cast<std::size_t>(source)]), units);
+        if (const auto decimal = exact::ReadDecimal(TrimControl(typed)))
+            return mixed::FormatMixed(mixed::AmountOf(*decimal, sourceUnit), units);
+        // An expression (1/3, 1.5万): its exact value, where it is a rational.
+        const Conversion exactValue =
+            engine->Convert(typed, source, source, 15, ExactValue::Keep);
+        if (!exactValue.Exact)
+            throw Failure(kExitRefused, "“" + std::string(value) + "”不是合法的数值");
+        return mixed::FormatMixed(mixed::AmountOf(*exactValue.Exact, sourceUnit), units);
     } catch (const EConvertError &e) {
         throw Failure(kExitUsage, e.Message());
     }
