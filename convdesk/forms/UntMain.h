@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 
+class OwnListCommands;
 class QComboBox;
 class QStringListModel;
 namespace Ui {
@@ -62,6 +63,11 @@ public slots:
     // A hit taken in the quick-find box: its category becomes current, the unit the source
     // (or the target), the other unit of the pair stays as remembered.
     void QuickFindChosen(const QString &categoryName, const QString &unitName, bool asTarget);
+    // A conversion of the history back on screen: its category, its units, its input. Returns
+    // what stands in the way in Chinese (the category or a unit is gone; nothing changed),
+    // or an empty text.
+    QString PutBackConversion(const QString &category, const QString &source, const QString &target,
+                              const QString &input);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,4 +94,6 @@ private:
     QAction *N2;
     // The pairs of this run, by LBID, while the database takes no writes.
     std::map<int, metrivo::db::UnitPair> SessionPairs;
+    // Favourites, hidden units and the history of conversions.
+    OwnListCommands *OwnLists;
 };
