@@ -68,7 +68,8 @@ OwnListCommands::OwnListCommands(TFrmMain *window, const OwnListWidgets &widgets
 
     Xsqb = new QAction(QStringLiteral("显示全部(&A)"), window);
     Xsqb->setObjectName(QStringLiteral("Xsqb"));
-    Xsqb->setStatusTip(QStringLiteral("重新显示本类别隐藏的单位"));
+    Xsqb->setToolTip(QStringLiteral("重新显示本类别隐藏的单位"));
+    Xsqb->setStatusTip(Xsqb->toolTip());
     connect(Xsqb, &QAction::triggered, this,
             metrivo::GuardedSlot(this, &OwnListCommands::XsqbExecute));
     lists_[0].list = w_.source;
@@ -76,25 +77,36 @@ OwnListCommands::OwnListCommands(TFrmMain *window, const OwnListWidgets &widgets
     MakeListCommands(lists_[0], QStringLiteral("1"));
     MakeListCommands(lists_[1], QStringLiteral("2"));
 
-    Ls = new QAction(QStringLiteral("历史(&Y)..."), window);
+    MakeHistoryCommand();
+    if (readOnly_)
+        ShowReadOnlyReason();
+}
+
+void OwnListCommands::MakeHistoryCommand() {
+    Ls = new QAction(QStringLiteral("历史(&Y)..."), window_);
     Ls->setObjectName(QStringLiteral("Ls"));
     Ls->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
     Ls->setToolTip(QStringLiteral("最近的换算"));
     Ls->setStatusTip(Ls->toolTip());
     connect(Ls, &QAction::triggered, this, metrivo::GuardedSlot(this, &OwnListCommands::LsExecute));
+    // With the searches, before the group that ends the menu.
     const QList<QAction *> entries = w_.menu->actions();
     const qsizetype last = entries.indexOf(w_.menuLast);
     const bool separated = last > 0 && entries.at(last - 1)->isSeparator();
     w_.menu->insertAction(separated ? entries.at(last - 1) : w_.menuLast, Ls);
-    window->addAction(Ls);
+    window_->addAction(Ls);
+}
 
-    if (readOnly_) {
-        for (const ListCommands &c : lists_)
-            for (QAction *command : {c.Sc, c.Sy, c.Xy, c.Yc})
-                command->setStatusTip(command->statusTip() + QStringLiteral("：") +
-                                      kReadOnlyReason);
-        Xsqb->setStatusTip(Xsqb->statusTip() + QStringLiteral("：") + kReadOnlyReason);
-    }
+// As the maintenance commands tell it: on each command, read where the menu shows it.
+void OwnListCommands::ShowReadOnlyReason() {
+    const QString reason = QStringLiteral("：") + kReadOnlyReason;
+    for (const ListCommands &c : lists_)
+        for (QAction *command : {c.Sc, c.Sy, c.Xy, c.Yc}) {
+            command->setToolTip(command->toolTip() + reason);
+            command->setStatusTip(command->statusTip() + reason);
+        }
+    Xsqb->setToolTip(Xsqb->toolTip() + reason);
+    Xsqb->setStatusTip(Xsqb->statusTip() + reason);
 }
 
 QAction *OwnListCommands::MakeAction(const QString &name, const QString &text,
@@ -103,8 +115,10 @@ QAction *OwnListCommands::MakeAction(const QString &name, const QString &text,
     action->setObjectName(name);
     action->setShortcut(key);
     action->setShortcutContext(Qt::WidgetShortcut);
+    // 收藏(&D) -> 收藏
     action->setStatusTip(
         QString(text).remove(QStringLiteral("(&")).section(QLatin1Char(')'), 0, 0));
+    action->setToolTip(action->statusTip());
     list->addAction(action);
     return action;
 }
@@ -123,7 +137,13 @@ void OwnListCommands::MakeListCommands(ListCommands &c, const QString &suffix) {
     list->addAction(separator);
     c.Yc = MakeAction(QStringLiteral("Yc") + suffix, QStringLiteral("隐藏(&H)"), {}, list);
     list->addAction(Xsqb);
-    list->setContextMenuPolicy(Qt::ActionsContextMenu);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this, [list](const QPoint &at) {
+        QMenu menu(list);
+        menu.addActions(list->actions());
+        menu.setToolTipsVisible(true); // the reason a command is off
+        menu.exec(list->viewport()->mapToGlobal(at));
+    });
     list->setItemDelegate(new FavouriteMark(list, favourites_));
 
     connect(c.Sc, &QAction::triggered, this,

@@ -84,6 +84,8 @@ private:
         QAction *Yc = nullptr; // 隐藏
     };
     void MakeListCommands(ListCommands &commands, const QString &suffix);
+    void MakeHistoryCommand();
+    void ShowReadOnlyReason();
     QAction *MakeAction(const QString &name, const QString &text, const QKeySequence &key,
                         UnitListView *list);
     void ScExecute(UnitListView *list);

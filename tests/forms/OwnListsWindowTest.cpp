@@ -383,6 +383,7 @@ TEST_F(OwnListsWindowTest, ReadOnlyDatabaseShowsTheListsButTurnsOffTheirCommands
         QAction *command = Action(w.get(), name);
         EXPECT_FALSE(command->isEnabled()) << name;
         EXPECT_TRUE(command->statusTip().endsWith(kReadOnlyReason)) << name;
+        EXPECT_TRUE(command->toolTip().endsWith(kReadOnlyReason)) << name;
     }
     Press(Source(w.get()), Qt::Key_D, Qt::ControlModifier);
     EXPECT_EQ(Shown(Source(w.get())).front(), "英尺");
