@@ -11,6 +11,7 @@
 #include "LoadNameIndex.h"
 #include "NameLookup.h"
 #include "NumberText.h"
+#include "OwnListCommands.h"
 #include "ProgramFiles.h"
 #include "QuickFindBox.h"
 #include "SearchStatements.h"
@@ -179,6 +180,8 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
         ui->QuickFind->selectAll();
     });
 
+    OwnLists = new OwnListCommands(this, {ui->RzListBoxDw1, ui->RzListBoxDw2, ui->FlatEdit1,
+                                          ui->FlatEdit2, FlatComboBoxLb, ui->MenuHs, ui->Close1});
     Panel = new ConversionPanel(this, *ui, [this] { return Engine.get(); });
     Panel->PlaceWindow();
     FormCreate();
@@ -215,13 +218,14 @@ void TFrmMain::LoadUnits(int categoryId) {
     // Emptied first, so that lists and engine stay aligned when the loading fails.
     UnitNames->setStringList({});
     Engine->SetUnits({});
-    Engine->SetUnits(metrivo::db::SelectUnits(*DMMain, categoryId));
+    Engine->SetUnits(OwnLists->Arrange(categoryId, metrivo::db::SelectUnits(*DMMain, categoryId)));
     QStringList names;
     names.reserve(static_cast<qsizetype>(Engine->Units.size()));
     for (const auto &unit : Engine->Units)
         names.append(FromUtf8(unit.Name));
     UnitNames->setStringList(names);
     LoadMixedTargets(categoryId);
+    OwnLists->ListsFilled();
     Panel->UnitsLoaded(categoryId);
 }
 
@@ -450,6 +454,7 @@ void TFrmMain::FlatEdit1Change() {
             SelectUnitsSilently(answer.NamedUnit, target);
         const bool invalid = answer.Result == metrivo::Conversion::Kind::Invalid;
         ui->FlatEdit2->setText(FromUtf8(invalid ? answer.Reason : answer.Text));
+        OwnLists->ResultShown();
     } catch (...) {
         // No result may stand beside an input it does not belong to.
         ui->FlatEdit2->clear();
@@ -545,6 +550,30 @@ void TFrmMain::QuickFindChosen(const QString &categoryName, const QString &unitN
     FlatEdit1Change();
     // The number comes next.
     ui->FlatEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+QString TFrmMain::PutBackConversion(const QString &category, const QString &source,
+                                    const QString &target, const QString &input) {
+    const int index = FindItemByName(FlatComboBoxLb, category);
+    if (index < 0)
+        return QStringLiteral("类别“%1”已不存在。").arg(category);
+    QStringList names;
+    for (const auto &unit :
+         metrivo::db::SelectUnits(*DMMain, FlatComboBoxLb->itemData(index).toInt()))
+        names.append(FromUtf8(unit.Name));
+    for (const QString &unit : {source, target})
+        if (FindItemByName(names, unit) < 0)
+            return QStringLiteral("单位“%1”已不存在。").arg(unit);
+    if (index != FlatComboBoxLb->currentIndex() && !SwitchToCategory(category))
+        return {};
+    const QStringList shown = UnitNames->stringList();
+    SelectUnitsSilently(FindItemByName(shown, source), FindItemByName(shown, target));
+    if (ui->FlatEdit1->text() == input)
+        FlatEdit1Change();
+    else
+        ui->FlatEdit1->setText(input);
+    ui->FlatEdit1->setFocus(Qt::OtherFocusReason);
+    return {};
 }
 
 void TFrmMain::AboutExecute() {

@@ -12,6 +12,7 @@
 #include <memory>
 
 class ConversionPanel;
+class OwnListCommands;
 class QComboBox;
 class QStringListModel;
 namespace Ui {
@@ -64,6 +65,11 @@ public slots:
     // A hit taken in the quick-find box: its category becomes current, the unit the source
     // (or the target), the other unit of the pair stays as remembered.
     void QuickFindChosen(const QString &categoryName, const QString &unitName, bool asTarget);
+    // A conversion of the history back on screen: its category, its units, its input. Returns
+    // what stands in the way in Chinese (the category or a unit is gone; nothing changed),
+    // or an empty text.
+    QString PutBackConversion(const QString &category, const QString &source, const QString &target,
+                              const QString &input);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -99,4 +105,6 @@ private:
     std::map<int, metrivo::db::UnitPair> SessionPairs;
     // The answer line, the table of every unit, display settings and the window's place.
     ConversionPanel *Panel = nullptr;
+    // Favourites, hidden units and the history of conversions.
+    OwnListCommands *OwnLists;
 };
