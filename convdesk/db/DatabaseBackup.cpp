@@ -45,6 +45,10 @@ fs::path DatabaseFileOf(db::Connection &connection) {
 void BackupDatabase(db::Connection &source, const fs::path &target) {
     const fs::path part = target.string() + ".part";
     std::error_code ignored;
+    // Renamed over the open file, the copy would take the database from under its connection.
+    if (fs::equivalent(target, DatabaseFileOf(source), ignored))
+        throw TransferError("不能备份到正在使用的数据库文件 " + target.string() +
+                            " 上，请另选一个文件");
     fs::remove(part, ignored);
     try {
         {

@@ -16,7 +16,8 @@ std::filesystem::path DatabaseFileOf(db::Connection &connection);
 
 // Writes a copy of the open database to target, encrypted with the table password (under a
 // salt of its own). Written beside target first and renamed into place, so a failure leaves
-// target as it was. Throws TransferError (Chinese) when target cannot be written.
+// target as it was. Throws TransferError (Chinese) when target cannot be written or is the
+// open database's own file.
 void BackupDatabase(db::Connection &source, const std::filesystem::path &target);
 
 // Where a restore keeps the database it replaces: "<file>.bak-YYYYMMDD" beside it, "-2",

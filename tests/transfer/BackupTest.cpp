@@ -51,6 +51,13 @@ TEST_F(BackupTest, CopyWhileAnotherConnectionWritesHoldsWhatWasCommitted) {
     EXPECT_NE(test::ReadText(second).substr(0, 15), "SQLite format 3");
 }
 
+TEST_F(BackupTest, BackupOntoTheOpenDatabaseItselfIsRefused) {
+    const std::string before = test::DumpUnitDatabase(file);
+    EXPECT_THROW(BackupDatabase(dm.Database(), file), TransferError);
+    EXPECT_EQ(test::DumpUnitDatabase(file), before);
+    EXPECT_EQ(test::Find(test::Stored(dm), "长度", "米")->Scale->Factor.Text(), "1");
+}
+
 TEST_F(BackupTest, RestoreKeepsTheReplacedDatabaseBesideIt) {
     test::AddUserUnits(dm);
     BackupDatabase(dm.Database(), target);
