@@ -55,6 +55,10 @@ public slots:
     void Close1Execute();
     void DwExecute();
     void LbExecute();
+    void DcdwExecute();
+    void DrdwExecute();
+    void BfsjkExecute();
+    void HfsjkExecute();
     void EditCut1Execute();
     void EditCopy1Execute();
     void EditPaste1Execute();
@@ -79,6 +83,8 @@ private:
     // The notice over the input box and the reason on the commands that are off.
     void ShowDataFileState();
     std::optional<metrivo::db::UnitPair> RememberedPair(int categoryId);
+    // After an import or a restore: every category and unit may have changed.
+    void ReloadAfterTransfer();
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;
