@@ -18,15 +18,16 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char *kExportUsage = "用法：metrivo export [--all | -c 类别] [文件]";
-constexpr const char *kImportUsage =
-    "用法：metrivo import 文件 [--on-clash keep|replace|rename]";
+constexpr const char *kImportUsage = "用法：metrivo import 文件 [--on-clash keep|replace|rename]";
 
 void Write(std::FILE *file, std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), file);
     std::fflush(file);
 }
 
-void Tell(std::FILE *err, const std::string &message) { Write(err, "metrivo: " + message + "\n"); }
+void Tell(std::FILE *err, const std::string &message) {
+    Write(err, "metrivo: " + message + "\n");
+}
 
 std::string Today() {
     const std::time_t now = std::time(nullptr);
@@ -174,7 +175,8 @@ int Import(const std::vector<std::string> &args, const fs::path &dataDir, std::F
                                        "ConvDesk，再导入");
     const auto dm = OpenDatabase(dataDir, db::TDMMain::Access::ReadWrite);
     if (dm->ReadOnly())
-        throw Failure(kExitNoDatabase, "单位数据库 " + databaseFile.string() + " 不能写入，没有导入：" +
+        throw Failure(kExitNoDatabase, "单位数据库 " + databaseFile.string() +
+                                           " 不能写入，没有导入：" +
                                            location::ReadOnlyReason(dm->WhyReadOnly()));
     const auto plan = transfer::PlanImport(catalogue, db::ReadStoredCatalogue(dm->Database()));
     const auto summary = transfer::ApplyImport(dm->Database(), catalogue, {}, choice);
@@ -200,8 +202,8 @@ bool TransferReadsUpgradedData(const std::vector<std::string> &args) {
     return !args.empty() && args[0] == "export";
 }
 
-std::optional<int> RunTransferCommand(const std::vector<std::string> &args,
-                                      const fs::path &dataDir, std::FILE *out, std::FILE *err) {
+std::optional<int> RunTransferCommand(const std::vector<std::string> &args, const fs::path &dataDir,
+                                      std::FILE *out, std::FILE *err) {
     if (!IsTransferCommand(args))
         return std::nullopt;
     try {

@@ -25,7 +25,9 @@ void CopyPages(db::Connection &from, db::Connection &to) {
         to.Fail(finished);
 }
 
-std::string Detail(const std::exception &e) { return std::string("（") + e.what() + "）"; }
+std::string Detail(const std::exception &e) {
+    return std::string("（") + e.what() + "）";
+}
 
 std::string Compact(const std::string &today) {
     std::string digits;
@@ -87,10 +89,10 @@ void CheckRestorable(const fs::path &chosen, const fs::path &databaseFile) {
         const std::string what =
             failure == db::EngineFailure::NotADatabase ? "不是本程序的单位数据库（或密码不同）"
             : failure == db::EngineFailure::NotUnitDatabase ? "不是单位数据库，其中没有单位表"
-            : failure == db::EngineFailure::Corrupt         ? "已损坏"
-                                                            : "不能打开";
-        throw TransferError("文件 " + chosen.string() + " " + what + "，没有恢复，现有数据未作改动" +
-                            Detail(e));
+            : failure == db::EngineFailure::Corrupt ? "已损坏"
+                                                    : "不能打开";
+        throw TransferError("文件 " + chosen.string() + " " + what +
+                            "，没有恢复，现有数据未作改动" + Detail(e));
     }
 }
 

@@ -27,7 +27,8 @@ std::filesystem::path KeptFileName(const std::filesystem::path &databaseFile,
 
 // Checks that chosen opens with the table password and is an undamaged unit database;
 // throws TransferError naming what is wrong (Chinese) and changes nothing otherwise.
-void CheckRestorable(const std::filesystem::path &chosen, const std::filesystem::path &databaseFile);
+void CheckRestorable(const std::filesystem::path &chosen,
+                     const std::filesystem::path &databaseFile);
 
 // Restores chosen into the open database (databaseFile is its file): CheckRestorable, then
 // the current content is kept at KeptFileName(databaseFile, today), then chosen's content

@@ -139,9 +139,13 @@ struct Writer {
 
 } // namespace
 
-std::string VersionLine(const std::string &date) { return "version: " + date; }
+std::string VersionLine(const std::string &date) {
+    return "version: " + date;
+}
 
-std::string CategoryLine(const std::string &name) { return "[" + name + "]"; }
+std::string CategoryLine(const std::string &name) {
+    return "[" + name + "]";
+}
 
 std::string UnitLine(const std::string &name, const std::string &definition,
                      const std::vector<std::string> &aliases) {

@@ -53,8 +53,7 @@ struct ExportResult {
 // the scope holds no unit to write.
 ExportResult ExportCatalogue(const std::vector<db::StoredCategory> &catalogue,
                              const std::optional<db::UnitNames> &shippedNames,
-                             const ExportScope &scope,
-                             const std::string &date);
+                             const ExportScope &scope, const std::string &date);
 
 // The shipped names as the header above says: shipped given (not the same file as
 // working) -> its names; else the working database's GXJL; else nothing.

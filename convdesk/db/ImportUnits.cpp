@@ -47,10 +47,11 @@ constexpr std::array<std::pair<const char *, const char *>, 27> kReasons{{
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                 : lead >= 0xE0 && lead <= 0xEF     ? 3
-                                                 : lead >= 0xF0 && lead <= 0xF4     ? 4
-                                                                                    : 0;
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
         if (length == 0 || i + length > text.size())
             return false;
         for (std::size_t k = 1; k < length; ++k)
@@ -76,7 +77,8 @@ exact::UnitScale Map(const catalogue::UnitDef &unit, const Bridge &bridge) {
     return scale;
 }
 
-std::optional<Bridge> BridgeThrough(const catalogue::UnitDef &fileUnit, const db::StoredUnit &unit) {
+std::optional<Bridge> BridgeThrough(const catalogue::UnitDef &fileUnit,
+                                    const db::StoredUnit &unit) {
     if (!unit.Scale || unit.Scale->Kind != fileUnit.Kind)
         return std::nullopt;
     Bridge bridge{unit.Scale->Factor / fileUnit.ExactValue, 0};
@@ -128,15 +130,15 @@ struct CategoryPlan {
 std::string Describe(const exact::UnitScale &scale, const db::StoredCategory *category,
                      const std::string &fileBase) {
     if (category && !category->Units.empty() && category->Units.front().Scale)
-        if (auto text = DefinitionText(scale, *category->Units.front().Scale,
-                                       category->Units.front().Name))
+        if (auto text =
+                DefinitionText(scale, *category->Units.front().Scale, category->Units.front().Name))
             return *text;
     if (!category)
-        if (auto text = DefinitionText(scale, exact::UnitScale{scale.Kind == ScaleKind::Offset
-                                                                   ? ScaleKind::Offset
-                                                                   : ScaleKind::Plain,
-                                                               {}, 0},
-                                       fileBase))
+        if (auto text = DefinitionText(
+                scale,
+                exact::UnitScale{
+                    scale.Kind == ScaleKind::Offset ? ScaleKind::Offset : ScaleKind::Plain, {}, 0},
+                fileBase))
             return *text;
     return scale.Factor.Text();
 }
@@ -179,8 +181,8 @@ void PlanCategory(CategoryPlan &plan) {
                 plan.taken.insert(unit.Name);
             } else {
                 step.dbId = found->second->Id;
-                step.shown.status = Same(step.scale, *found->second) ? Status::Identical
-                                                                      : Status::Clash;
+                step.shown.status =
+                    Same(step.scale, *found->second) ? Status::Identical : Status::Clash;
             }
         }
         plan.steps.push_back(std::move(step));
@@ -218,8 +220,8 @@ void WriteCategory(db::Connection &c, CategoryPlan &plan,
                    const std::map<UnitKey, ClashChoice> &choices, ClashChoice fallback,
                    ImportSummary &summary) {
     const bool arrives = plan.database == nullptr;
-    const int categoryId = arrives ? db::InsertImportedCategory(c, plan.file->Name)
-                                   : plan.database->Id;
+    const int categoryId =
+        arrives ? db::InsertImportedCategory(c, plan.file->Name) : plan.database->Id;
     summary.categoriesAdded += arrives ? 1 : 0;
     std::map<std::string, int> idOf; // the file's names -> the database's units
     std::vector<std::pair<const Step *, int>> written;
@@ -271,8 +273,9 @@ void WriteCategory(db::Connection &c, CategoryPlan &plan,
     for (const auto &[step, id] : written) {
         const auto ref = idOf.find(step->def->Reference);
         const bool base = arrives && step->def == &plan.file->Units.front();
-        db::SetReferenceUnit(c, id, base || ref == idOf.end() || ref->second == id ? (base ? id : baseId)
-                                                                                   : ref->second);
+        db::SetReferenceUnit(c, id,
+                             base || ref == idOf.end() || ref->second == id ? (base ? id : baseId)
+                                                                            : ref->second);
         for (const auto &alias : step->def->Aliases)
             if (plan.taken.insert(alias).second)
                 db::InsertImportedAlias(c, id, alias);
@@ -285,7 +288,8 @@ std::string ChineseReason(const std::string &message) {
     for (const auto &[english, chinese] : kReasons)
         if (message.find(english) != std::string::npos)
             return chinese;
-    if (message.find("alias") != std::string::npos || message.find("also a name") != std::string::npos)
+    if (message.find("alias") != std::string::npos ||
+        message.find("also a name") != std::string::npos)
         return "别名与同类别中的单位名称或别名重复";
     return "文件格式不对";
 }
@@ -299,8 +303,9 @@ catalogue::Catalogue ReadImportFile(std::string_view text) {
         std::string detail = e.what();
         if (const auto colon = detail.find(": "); e.Line() > 0 && colon != std::string::npos)
             detail = detail.substr(colon + 2);
-        throw TransferError((e.Line() > 0 ? "第 " + std::to_string(e.Line()) + " 行：" : std::string()) +
-                            ChineseReason(e.what()) + "，没有导入（" + detail + "）");
+        throw TransferError(
+            (e.Line() > 0 ? "第 " + std::to_string(e.Line()) + " 行：" : std::string()) +
+            ChineseReason(e.what()) + "，没有导入（" + detail + "）");
     }
 }
 

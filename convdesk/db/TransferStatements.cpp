@@ -10,7 +10,9 @@ namespace metrivo::db {
 
 namespace {
 
-std::string Id(long long id) { return std::to_string(id); }
+std::string Id(long long id) {
+    return std::to_string(id);
+}
 
 bool TableExists(Connection &c, const char *table) {
     Statement s(c, "select count(*) from sqlite_master where type = 'table' and name = ?");
@@ -130,9 +132,8 @@ int InsertImportedCategory(Connection &connection, const std::string &name) {
 namespace {
 
 void WriteScaleRow(Connection &connection, int unitId, const exact::UnitScale &scale) {
-    Statement s(connection,
-                "insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" + Id(unitId) + ", " +
-                    Id(static_cast<int>(scale.Kind)) + ", ?, ?)");
+    Statement s(connection, "insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" +
+                                Id(unitId) + ", " + Id(static_cast<int>(scale.Kind)) + ", ?, ?)");
     s.BindText(1, scale.Factor.Text());
     if (scale.Kind == ScaleKind::Offset)
         s.BindText(2, exact::UnitScale::OffsetText(scale.Offset));
@@ -151,8 +152,8 @@ void BindFactor(Statement &s, int index, const exact::UnitScale &scale) {
 
 } // namespace
 
-int InsertImportedUnit(Connection &connection, int categoryId, const std::string &name,
-                       bool isBase, const exact::UnitScale &scale) {
+int InsertImportedUnit(Connection &connection, int categoryId, const std::string &name, bool isBase,
+                       const exact::UnitScale &scale) {
     Statement s(connection, "insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) values (?, " +
                                 Id(categoryId) + ", ?, " + (isBase ? "1" : "0") + ", NULL)");
     s.BindText(1, name);
@@ -171,8 +172,8 @@ void ReplaceUnitScale(Connection &connection, int unitId, const exact::UnitScale
 }
 
 void SetReferenceUnit(Connection &connection, int unitId, int referenceId) {
-    connection.Execute("update DW set DYJLDWID = " + Id(referenceId) + " where DWID = " +
-                       Id(unitId));
+    connection.Execute("update DW set DYJLDWID = " + Id(referenceId) +
+                       " where DWID = " + Id(unitId));
 }
 
 void InsertImportedAlias(Connection &connection, int unitId, const std::string &alias) {

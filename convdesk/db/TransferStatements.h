@@ -53,8 +53,8 @@ std::string ShortestDecimal(double value);
 int InsertImportedCategory(Connection &connection, const std::string &name);
 // A unit row with JBBZ the scale's nearest double for a plain unit, NULL otherwise, and its
 // DWJQ row. Returns the new DWID.
-int InsertImportedUnit(Connection &connection, int categoryId, const std::string &name,
-                       bool isBase, const exact::UnitScale &scale);
+int InsertImportedUnit(Connection &connection, int categoryId, const std::string &name, bool isBase,
+                       const exact::UnitScale &scale);
 // Replaces a unit's definition (JBBZ and DWJQ) and its reference unit.
 void ReplaceUnitScale(Connection &connection, int unitId, const exact::UnitScale &scale);
 void SetReferenceUnit(Connection &connection, int unitId, int referenceId);

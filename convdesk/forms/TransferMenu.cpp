@@ -22,9 +22,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString U(const std::string &text) { return QString::fromStdString(text); }
-fs::path PathOf(const QString &file) { return fs::path(file.toStdString()); }
-std::string Today() { return QDate::currentDate().toString(Qt::ISODate).toStdString(); }
+QString U(const std::string &text) {
+    return QString::fromStdString(text);
+}
+fs::path PathOf(const QString &file) {
+    return fs::path(file.toStdString());
+}
+std::string Today() {
+    return QDate::currentDate().toString(Qt::ISODate).toStdString();
+}
 
 void Refuse(QWidget *parent, const QString &title, const std::exception &e) {
     QMessageBox::warning(parent, title, U(e.what()));
@@ -52,9 +58,9 @@ void ExportUnitsCommand(QWidget *parent, const QString &currentCategory) {
     const QStringList scopes = {QStringLiteral("我自己添加的单位"), QStringLiteral("全部单位"),
                                 QStringLiteral("当前类别“%1”").arg(currentCategory)};
     bool chosen = false;
-    const QString scope = QInputDialog::getItem(parent, QStringLiteral("导出单位"),
-                                                QStringLiteral("导出哪些单位："), scopes, 0,
-                                                false, &chosen);
+    const QString scope =
+        QInputDialog::getItem(parent, QStringLiteral("导出单位"), QStringLiteral("导出哪些单位："),
+                              scopes, 0, false, &chosen);
     if (!chosen)
         return;
     const qsizetype index = scopes.indexOf(scope);
@@ -78,17 +84,18 @@ void ExportUnitsTo(QWidget *parent, const QString &file, const transfer::ExportS
         const auto shipped = ShippedApart();
         db::Connection &working = db::DMMain->Database();
         result = transfer::ExportCatalogue(db::ReadStoredCatalogue(working),
-                                           transfer::ShippedNamesFor(working, shipped.get()),
-                                           scope, Today());
+                                           transfer::ShippedNamesFor(working, shipped.get()), scope,
+                                           Today());
     } catch (const transfer::TransferError &e) {
         return Refuse(parent, title, e);
     }
     QSaveFile out(file);
     const QByteArray bytes = QByteArray::fromStdString(result.text);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        return void(QMessageBox::warning(parent, title,
-                                         QStringLiteral("不能写入文件 %1（%2）")
-                                             .arg(QDir::toNativeSeparators(file), out.errorString())));
+        return void(
+            QMessageBox::warning(parent, title,
+                                 QStringLiteral("不能写入文件 %1（%2）")
+                                     .arg(QDir::toNativeSeparators(file), out.errorString())));
     QString text = QStringLiteral("已导出 %1 个类别中的 %2 个单位到 %3。")
                        .arg(result.categories)
                        .arg(result.units)
@@ -99,10 +106,10 @@ void ExportUnitsTo(QWidget *parent, const QString &file, const transfer::ExportS
 }
 
 bool ImportUnitsCommand(QWidget *parent) {
-    const QString file = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("导入单位"), QDir::homePath(),
-        QStringLiteral("单位文件 (*.txt *.catalogue);;所有文件 (*)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+    const QString file =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("导入单位"), QDir::homePath(),
+                                     QStringLiteral("单位文件 (*.txt *.catalogue);;所有文件 (*)"),
+                                     nullptr, QFileDialog::DontUseNativeDialog);
     return !file.isEmpty() && ImportUnitsFrom(parent, file);
 }
 
@@ -122,12 +129,12 @@ bool ImportUnitsFrom(QWidget *parent, const QString &file) {
     db::Connection &working = db::DMMain->Database();
     const auto plan = transfer::PlanImport(catalogue, db::ReadStoredCatalogue(working));
     if (plan.added == 0 && plan.clashes == 0) {
-        QMessageBox::information(
-            parent, title,
-            QStringLiteral("没有需要导入的单位：%1 个单位已存在且定义相同%2。")
-                .arg(plan.identical)
-                .arg(plan.leftOut > 0 ? QStringLiteral("，%1 个无法导入").arg(plan.leftOut)
-                                      : QString()));
+        QMessageBox::information(parent, title,
+                                 QStringLiteral("没有需要导入的单位：%1 个单位已存在且定义相同%2。")
+                                     .arg(plan.identical)
+                                     .arg(plan.leftOut > 0
+                                              ? QStringLiteral("，%1 个无法导入").arg(plan.leftOut)
+                                              : QString()));
         return false;
     }
     TFrmImport dialog(QDir::toNativeSeparators(file), plan, parent);
@@ -142,8 +149,8 @@ bool ImportUnitsFrom(QWidget *parent, const QString &file) {
 void BackupCommand(QWidget *parent) {
     const QString file = QFileDialog::getSaveFileName(
         parent, QStringLiteral("备份数据库"),
-        QDir::home().filePath(QStringLiteral("Units-%1.db").arg(QDate::currentDate().toString(
-            QStringLiteral("yyyyMMdd")))),
+        QDir::home().filePath(QStringLiteral("Units-%1.db")
+                                  .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")))),
         QStringLiteral("单位数据库 (*.db);;所有文件 (*)"), nullptr,
         QFileDialog::DontUseNativeDialog);
     if (!file.isEmpty())
@@ -157,15 +164,16 @@ void BackupTo(QWidget *parent, const QString &file) {
     } catch (const transfer::TransferError &e) {
         return Refuse(parent, title, e);
     }
-    QMessageBox::information(parent, title,
-                             QStringLiteral("已将单位数据库备份到 %1。").arg(QDir::toNativeSeparators(file)));
+    QMessageBox::information(
+        parent, title,
+        QStringLiteral("已将单位数据库备份到 %1。").arg(QDir::toNativeSeparators(file)));
 }
 
 bool RestoreCommand(QWidget *parent) {
-    const QString file = QFileDialog::getOpenFileName(
-        parent, QStringLiteral("恢复数据库"), QDir::homePath(),
-        QStringLiteral("单位数据库 (*.db *.bak-*);;所有文件 (*)"), nullptr,
-        QFileDialog::DontUseNativeDialog);
+    const QString file =
+        QFileDialog::getOpenFileName(parent, QStringLiteral("恢复数据库"), QDir::homePath(),
+                                     QStringLiteral("单位数据库 (*.db *.bak-*);;所有文件 (*)"),
+                                     nullptr, QFileDialog::DontUseNativeDialog);
     return !file.isEmpty() && RestoreFrom(parent, file);
 }
 
@@ -182,7 +190,8 @@ bool RestoreFrom(QWidget *parent, const QString &file) {
     const QString kept = U(transfer::KeptFileName(current, Today()).string());
     const auto answer = QMessageBox::question(
         parent, title,
-        QStringLiteral("用 %1 替换当前的单位数据库 %2 中的全部类别和单位？\n被替换的数据库将保存为 %3。")
+        QStringLiteral(
+            "用 %1 替换当前的单位数据库 %2 中的全部类别和单位？\n被替换的数据库将保存为 %3。")
             .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(U(current.string())),
                  QDir::toNativeSeparators(kept)),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
@@ -209,8 +218,8 @@ bool RestoreFrom(QWidget *parent, const QString &file) {
     }
     QMessageBox::information(parent, title,
                              QStringLiteral("已恢复 %1；原来的数据库保存在 %2。")
-                                 .arg(QDir::toNativeSeparators(file),
-                                      QDir::toNativeSeparators(U(keptFile.string()))) +
+                                     .arg(QDir::toNativeSeparators(file),
+                                          QDir::toNativeSeparators(U(keptFile.string()))) +
                                  note);
     return true;
 }

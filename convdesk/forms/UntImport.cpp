@@ -14,14 +14,17 @@ using Status = metrivo::transfer::PlannedUnit::Status;
 
 namespace {
 
-QString U(const std::string &text) { return QString::fromStdString(text); }
+QString U(const std::string &text) {
+    return QString::fromStdString(text);
+}
 
 QString SummaryText(const QString &fileName, const metrivo::transfer::ImportPlan &plan) {
-    QString text = QStringLiteral("文件 %1：新增 %2 个单位，已存在且相同（跳过）%3 个，同名而定义不同 %4 个")
-                       .arg(fileName)
-                       .arg(plan.added)
-                       .arg(plan.identical)
-                       .arg(plan.clashes);
+    QString text =
+        QStringLiteral("文件 %1：新增 %2 个单位，已存在且相同（跳过）%3 个，同名而定义不同 %4 个")
+            .arg(fileName)
+            .arg(plan.added)
+            .arg(plan.identical)
+            .arg(plan.clashes);
     if (plan.leftOut > 0)
         text += QStringLiteral("，无法导入 %1 个").arg(plan.leftOut);
     return text + QStringLiteral("。确认之前不会写入任何内容。");

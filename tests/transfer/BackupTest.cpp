@@ -86,8 +86,7 @@ TEST_F(BackupTest, ForeignOrDamagedFileIsRefusedAndNothingChanges) {
         {"random bytes", [](const fs::path &f) { std::ofstream(f) << std::string(4096, 'x'); },
          "不是本程序的单位数据库"},
         {"empty", [](const fs::path &f) { std::ofstream{f}; }, "没有恢复"},
-        {"another key",
-         [](const fs::path &f) { db::CreateUnitDatabase(f, "另一个密码"); },
+        {"another key", [](const fs::path &f) { db::CreateUnitDatabase(f, "另一个密码"); },
          "不是本程序的单位数据库"},
         {"no unit tables",
          [](const fs::path &f) {

@@ -99,10 +99,8 @@ struct ClashOption {
 
 TEST(TransferCliTest, ClashOptionsTable) {
     const ClashOption cases[] = {
-        {"default keeps mine", "", "5/3", "", 0},
-        {"keep", "keep", "5/3", "", 0},
-        {"replace", "replace", "3/4", "步", 0},
-        {"rename", "rename", "5/3", "步 (导入)", 0},
+        {"default keeps mine", "", "5/3", "", 0},  {"keep", "keep", "5/3", "", 0},
+        {"replace", "replace", "3/4", "步", 0},    {"rename", "rename", "5/3", "步 (导入)", 0},
         {"unknown option", "merge", "5/3", "", 1},
     };
     for (const auto &row : cases) {
@@ -112,7 +110,8 @@ TEST(TransferCliTest, ClashOptionsTable) {
             test::AddUserUnits(dm);
         }
         const fs::path file = install.root / "theirs.txt";
-        std::ofstream(file) << "version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n步 = 0.75 米 | 用户\n";
+        std::ofstream(file)
+            << "version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n步 = 0.75 米 | 用户\n";
         QStringList args = Args({"import", file.string()});
         if (*row.option)
             args << QStringLiteral("--on-clash") << QString::fromUtf8(row.option);

@@ -30,13 +30,14 @@ inline std::optional<int> BaseOf(db::TDMMain &dm, const std::string &category) {
 inline void AddUserUnits(db::TDMMain &dm) {
     const int length = CategoryId(dm, "长度");
     const int meter = *BaseOf(dm, "长度");
-    const int step = db::AddUnit(dm, {"步", length, 5.0 / 3.0, meter,
-                                      ExactFactor::FromRatioText("5/3")});
+    const int step =
+        db::AddUnit(dm, {"步", length, 5.0 / 3.0, meter, ExactFactor::FromRatioText("5/3")});
     dm.Database().Execute("insert into DWBM (DWID, BM) values (" + std::to_string(step) +
                           ", 'bu')");
     db::AddUnit(dm, {"庹", length, 1.7, meter, std::nullopt});
     const auto basket = db::AddCategory(dm, "篮子", "个");
-    db::AddUnit(dm, {"打", basket.CategoryId, 12, basket.BaseUnitId, ExactFactor::FromRatioText("12")});
+    db::AddUnit(dm,
+                {"打", basket.CategoryId, 12, basket.BaseUnitId, ExactFactor::FromRatioText("12")});
 }
 
 inline std::vector<db::StoredCategory> Stored(db::TDMMain &dm) {
@@ -45,7 +46,8 @@ inline std::vector<db::StoredCategory> Stored(db::TDMMain &dm) {
 
 // The names of the pristine shipped database.
 inline db::UnitNames ShippedNames() {
-    const auto shipped = db::OpenUnitDatabaseReadOnly(db::TDMMain::DatabaseFile(StageDir() / "data"));
+    const auto shipped =
+        db::OpenUnitDatabaseReadOnly(db::TDMMain::DatabaseFile(StageDir() / "data"));
     return db::ReadUnitNames(*shipped);
 }
 

@@ -19,8 +19,8 @@ std::string ExportUserUnits(db::TDMMain &dm) {
 }
 
 std::string ExportAll(db::TDMMain &dm) {
-    return ExportCatalogue(test::Stored(dm), test::ShippedNames(),
-                           {ExportScope::What::All, {}}, kDate)
+    return ExportCatalogue(test::Stored(dm), test::ShippedNames(), {ExportScope::What::All, {}},
+                           kDate)
         .text;
 }
 
@@ -42,8 +42,7 @@ TEST(ExportTest, RefusesToGuessTheUsersUnitsWithoutAShippedRecord) {
     test::TempDataDir dir;
     db::TDMMain dm(dir.DataDir());
     EXPECT_THROW(ExportCatalogue(test::Stored(dm), std::nullopt, {}, kDate), TransferError);
-    EXPECT_THROW(ExportCatalogue(test::Stored(dm), test::ShippedNames(), {}, kDate),
-                 TransferError)
+    EXPECT_THROW(ExportCatalogue(test::Stored(dm), test::ShippedNames(), {}, kDate), TransferError)
         << "nothing of the user's: nothing to export";
 }
 
@@ -71,7 +70,9 @@ struct DefinitionCase {
     std::optional<std::string> expected;
 };
 
-ExactFactor F(const char *text) { return *ExactFactor::Parse(text); }
+ExactFactor F(const char *text) {
+    return *ExactFactor::Parse(text);
+}
 
 TEST(ExportTest, DefinitionTextTable) {
     using K = exact::ScaleKind;
@@ -81,15 +82,23 @@ TEST(ExportTest, DefinitionTextTable) {
         {"π over", {K::Plain, F("1/180*π^1"), 0}, {K::Plain, F("1"), 0}, "π/180 参照"},
         {"π under", {K::Plain, F("648000*π^-1"), 0}, {K::Plain, F("1"), 0}, "648000/π 参照"},
         {"π squared has no number", {K::Plain, F("1*π^2"), 0}, {K::Plain, F("1"), 0}, std::nullopt},
-        {"offset up", {K::Offset, F("1"), mpq_class(5463, 20)}, {K::Offset, F("1"), 0},
+        {"offset up",
+         {K::Offset, F("1"), mpq_class(5463, 20)},
+         {K::Offset, F("1"), 0},
          "1 参照 + 5463/20"},
-        {"offset down against an offset reference", {K::Offset, F("1"), 0},
-         {K::Offset, F("1"), mpq_class(5463, 20)}, "1 参照 - 5463/20"},
-        {"zero offset stays an offset", {K::Offset, F("5/9"), 0}, {K::Offset, F("1"), 0},
+        {"offset down against an offset reference",
+         {K::Offset, F("1"), 0},
+         {K::Offset, F("1"), mpq_class(5463, 20)},
+         "1 参照 - 5463/20"},
+        {"zero offset stays an offset",
+         {K::Offset, F("5/9"), 0},
+         {K::Offset, F("1"), 0},
          "5/9 参照 + 0"},
         {"reciprocal", {K::Reciprocal, F("100"), 0}, {K::Plain, F("1"), 0}, "100 / 参照"},
-        {"reciprocal against a reciprocal", {K::Reciprocal, F("100"), 0},
-         {K::Reciprocal, F("1"), 0}, std::nullopt},
+        {"reciprocal against a reciprocal",
+         {K::Reciprocal, F("100"), 0},
+         {K::Reciprocal, F("1"), 0},
+         std::nullopt},
     };
     for (const auto &row : cases)
         EXPECT_EQ(DefinitionText(row.unit, row.reference, "参照"), row.expected) << row.name;
@@ -150,8 +159,8 @@ struct ClashCase {
     std::optional<ClashChoice> choice; // nothing: the fallback decides
     ClashChoice fallback;
     bool renameTaken;
-    const char *stepFactor;  // 步 afterwards
-    const char *importedAs;  // the unit holding 0.75 米 afterwards, "" for none
+    const char *stepFactor; // 步 afterwards
+    const char *importedAs; // the unit holding 0.75 米 afterwards, "" for none
 };
 
 TEST(ImportTest, ClashChoicesTable) {
@@ -160,8 +169,8 @@ TEST(ImportTest, ClashChoicesTable) {
         {"take theirs", ClashChoice::Replace, ClashChoice::Keep, false, "3/4", "步"},
         {"take theirs under a new name", ClashChoice::Rename, ClashChoice::Keep, false, "5/3",
          "步 (导入)"},
-        {"the new name is numbered when taken", ClashChoice::Rename, ClashChoice::Keep, true,
-         "5/3", "步 (导入2)"},
+        {"the new name is numbered when taken", ClashChoice::Rename, ClashChoice::Keep, true, "5/3",
+         "步 (导入2)"},
         {"fallback where no choice was made", std::nullopt, ClashChoice::Replace, false, "3/4",
          "步"},
     };
@@ -172,8 +181,8 @@ TEST(ImportTest, ClashChoicesTable) {
         db::TDMMain dm(dir.DataDir());
         test::AddUserUnits(dm);
         if (row.renameTaken)
-            db::AddUnit(dm, {"步 (导入)", test::CategoryId(dm, "长度"), 2, *test::BaseOf(dm, "长度"),
-                             ExactFactor::FromRatioText("2")});
+            db::AddUnit(dm, {"步 (导入)", test::CategoryId(dm, "长度"), 2,
+                             *test::BaseOf(dm, "长度"), ExactFactor::FromRatioText("2")});
         const auto plan = PlanImport(file, test::Stored(dm));
         ASSERT_EQ(plan.clashes, 1) << row.name;
         EXPECT_EQ(plan.units[1].mine, "5/3 米") << row.name;
@@ -204,6 +213,21 @@ TEST(ImportTest, DefinitionsCarryOverThroughASharedUnitWhenTheBasesDiffer) {
     EXPECT_EQ(plan.added, 1);
     ApplyImport(dm.Database(), file, {}, ClashChoice::Keep);
     EXPECT_EQ(Find(test::Stored(dm), "长度", "步")->Scale->Factor.Text(), "5/3");
+}
+
+TEST(ImportTest, AFailureHalfwayLeavesTheDatabaseAsItWas) {
+    test::TempDataDir dir;
+    const auto file = ReadImportFile("version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n"
+                                     "步 = 5/3 米 | 用户 | | bu\n[篮子]\n个 = 1 个 | 用户\n"
+                                     "打 = 12 个 | 用户\n");
+    const auto database = db::TDMMain::DatabaseFile(dir.DataDir());
+    db::TDMMain dm(dir.DataDir());
+    // The engine refuses the last row, as a full disk would.
+    dm.Database().Execute("CREATE TRIGGER refuse BEFORE INSERT ON DW WHEN NEW.DWMC = '打' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const std::string before = test::DumpUnitDatabase(database);
+    EXPECT_THROW(ApplyImport(dm.Database(), file, {}, ClashChoice::Keep), EDBEngineError);
+    EXPECT_EQ(test::DumpUnitDatabase(database), before);
 }
 
 struct DamagedCase {

@@ -4,6 +4,7 @@
 // reads.
 #include "DataModuleFixture.h"
 #include "DatabaseBackup.h"
+#include "Statements.h"
 #include "TransferFixture.h"
 #include "TransferMenu.h"
 #include "UntImport.h"
@@ -26,8 +27,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char *kTheirs = "version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n步 = 0.75 米 | 用户\n"
-                                "[篮子二]\n个 = 1 个 | 用户\n打 = 12 个 | 用户\n";
+constexpr const char *kTheirs =
+    "version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n步 = 0.75 米 | 用户\n"
+    "[篮子二]\n个 = 1 个 | 用户\n打 = 12 个 | 用户\n";
 
 // Runs answer on the next modal window of class T once it is shown: a window closing is
 // not yet gone at once, and the next one must not be mistaken for it.
@@ -56,7 +58,6 @@ void AnswerFileDialog(const QString &path, std::function<void()> next = {}) {
         // folder loads.
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog *>(dialog)->accept(); // QFileDialog's own is protected
-
     });
 }
 
@@ -231,11 +232,52 @@ TEST_F(TransferWindowTest, ReadOnlyDatabaseOffersExportAndBackupOnly) {
     auto w = Open();
     for (const char *name : {"Drdw", "Hfsjk"}) {
         EXPECT_FALSE(Action(w.get(), name)->isEnabled()) << name;
-        EXPECT_TRUE(Action(w.get(), name)->toolTip().endsWith("数据文件是只读的，不能修改单位和类别。"))
+        EXPECT_TRUE(
+            Action(w.get(), name)->toolTip().endsWith("数据文件是只读的，不能修改单位和类别。"))
             << name;
     }
     for (const char *name : {"Dcdw", "Bfsjk"})
         EXPECT_TRUE(Action(w.get(), name)->isEnabled()) << name;
+}
+
+// An installed program whose user works on an own copy: a backup from an older data version
+// comes back and is brought up to the shipped data, as the copy is at every start.
+TEST(TransferInstalledTest, RestoredOlderBackupIsBroughtUpToTheShippedData) {
+    QTemporaryDir tmp;
+    const fs::path root = tmp.path().toStdString();
+    const fs::path bin = root / "prefix" / "bin";
+    const fs::path shipped = root / "prefix" / "share" / "metrivo" / "Units.db";
+    const fs::path userData = root / "home" / "share";
+    const fs::path copy = userData / "metrivo" / "Units.db";
+    const fs::path older = root / "older.db";
+    const fs::path staged = db::TDMMain::DatabaseFile(test::StageDir() / "data");
+    for (const auto &folder : {bin, shipped.parent_path(), copy.parent_path()})
+        fs::create_directories(folder);
+    fs::copy_file(staged, shipped);
+    fs::copy_file(staged, older);
+    {
+        db::Connection c(shipped, db::TablePassword(), db::Connection::Mode::OpenExisting);
+        c.Execute("update DW set DWMC = '2099-01-01' where DWID = -100 and SSLBID = -100");
+        c.Execute("insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) "
+                  "select '新尺', SSLBID, JBBZ * 2, 0, DWID from DW where DWMC = '米'");
+    }
+    fs::copy_file(shipped, copy);
+    test::ScopedEnv env{{"XDG_DATA_HOME", QByteArray::fromStdString(userData.string())}};
+    const test::ProgramDirScope programDir{bin};
+    db::TDMMain dm(copy.parent_path());
+    const test::DataModuleScope module(dm);
+
+    ClickButton(QMessageBox::Yes);
+    const auto told = CloseNextBox();
+    ASSERT_TRUE(forms::RestoreFrom(nullptr, QString::fromStdString(older.string())));
+    EXPECT_TRUE(told->text.contains("已恢复")) << told->text.toStdString();
+    const auto after = test::Stored(dm);
+    EXPECT_NE(test::Find(after, "长度", "新尺"), nullptr) << "the shipped unit was not merged";
+    EXPECT_EQ(db::SelectDataVersion(dm), "2099-01-01");
+    bool kept = false;
+    for (const auto &entry : fs::directory_iterator(copy.parent_path()))
+        kept = kept || entry.path().filename().string().rfind("Units.db.bak-", 0) == 0;
+    EXPECT_TRUE(kept);
 }
 
 } // namespace
