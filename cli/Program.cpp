@@ -4,6 +4,7 @@
 #include "MixedTarget.h"
 #include "ReadOnlyLocation.h"
 #include "Session.h"
+#include "TransferCommands.h"
 #include "Utf8.h"
 
 #include <cerrno>
@@ -268,6 +269,8 @@ int RunOnDatabase(const Invocation &call, const std::filesystem::path &dataDir, 
 
 int Run(const std::vector<std::string> &args, const std::filesystem::path &dataDir, std::FILE *in,
         std::FILE *out, std::FILE *err) {
+    if (const auto status = RunTransferCommand(args, dataDir, out, err))
+        return *status;
     try {
         for (const std::string &arg : args)
             if (!IsUtf8(arg))

@@ -2,6 +2,7 @@
 #include "Invocation.h"
 #include "Program.h"
 #include "ShippedData.h"
+#include "TransferCommands.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +20,8 @@ std::filesystem::path ProgramDir(const char *argv0) {
 // Calls that never open the database leave it alone, also after an upgrade; so do
 // arguments that make no call (Run tells why).
 bool ReadsDatabase(const std::vector<std::string> &args) {
+    if (metrivo::cli::IsTransferCommand(args))
+        return metrivo::cli::TransferReadsUpgradedData(args);
     try {
         const metrivo::cli::Action action = metrivo::cli::ReadArguments(args).action;
         using metrivo::cli::Action;

@@ -18,6 +18,7 @@
 #include "SlotGuard.h"
 #include "Statements.h"
 #include "TApplication.h"
+#include "TransferMenu.h"
 #include "TypedText.h"
 #include "UntAbout.h"
 #include "UntDwJs.h"
@@ -156,6 +157,14 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
             metrivo::GuardedSlot(this, &TFrmMain::Close1Execute));
     connect(ui->Dw, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::DwExecute));
     connect(ui->Lb, &QAction::triggered, this, metrivo::GuardedSlot(this, &TFrmMain::LbExecute));
+    connect(ui->Dcdw, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::DcdwExecute));
+    connect(ui->Drdw, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::DrdwExecute));
+    connect(ui->Bfsjk, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::BfsjkExecute));
+    connect(ui->Hfsjk, &QAction::triggered, this,
+            metrivo::GuardedSlot(this, &TFrmMain::HfsjkExecute));
     connect(ui->EditCut1, &QAction::triggered, this,
             metrivo::GuardedSlot(this, &TFrmMain::EditCut1Execute));
     connect(ui->EditCopy1, &QAction::triggered, this,
@@ -365,7 +374,7 @@ void TFrmMain::ShowDataFileState() {
     if (!ReadOnlyData)
         return;
     const QString reason = metrivo::ReadOnlyReasonText();
-    for (QAction *command : {ui->Dw, ui->Lb}) {
+    for (QAction *command : {ui->Dw, ui->Lb, ui->Drdw, ui->Hfsjk}) {
         command->setEnabled(false);
         command->setToolTip(command->toolTip() + QStringLiteral("：") + reason);
         command->setStatusTip(command->statusTip() + QStringLiteral("：") + reason);
@@ -627,6 +636,34 @@ void TFrmMain::LbExecute() {
     }
     ui->QuickFind->Invalidate();
     LoadCategories();
+    CurrentLbId = FlatComboBoxLb->currentIndex() >= 0 ? FlatComboBoxLb->currentData().toInt() : -1;
+    LoadUnits(CurrentLbId);
+    RestoreUnitPair(CurrentLbId);
+    FlatEdit1Change();
+}
+
+void TFrmMain::DcdwExecute() {
+    metrivo::forms::ExportUnitsCommand(this, FlatComboBoxLb->currentText());
+}
+
+void TFrmMain::DrdwExecute() {
+    if (!ReadOnlyData && metrivo::forms::ImportUnitsCommand(this))
+        ReloadAfterTransfer();
+}
+
+void TFrmMain::BfsjkExecute() {
+    metrivo::forms::BackupCommand(this);
+}
+
+void TFrmMain::HfsjkExecute() {
+    if (!ReadOnlyData && metrivo::forms::RestoreCommand(this))
+        ReloadAfterTransfer();
+}
+
+void TFrmMain::ReloadAfterTransfer() {
+    ui->QuickFind->Invalidate();
+    LoadCategories();
+    RestoreLastCategory();
     CurrentLbId = FlatComboBoxLb->currentIndex() >= 0 ? FlatComboBoxLb->currentData().toInt() : -1;
     LoadUnits(CurrentLbId);
     RestoreUnitPair(CurrentLbId);

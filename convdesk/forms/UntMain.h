@@ -58,6 +58,10 @@ public slots:
     void Close1Execute();
     void DwExecute();
     void LbExecute();
+    void DcdwExecute();
+    void DrdwExecute();
+    void BfsjkExecute();
+    void HfsjkExecute();
     void EditCut1Execute();
     void EditCopy1Execute();
     void EditPaste1Execute();
@@ -91,6 +95,8 @@ private:
     void LoadMixedTargets(int categoryId);
     bool ShowMixedAnswer(const std::string &input);
     int MixedTargetRow(const std::string &name) const;
+    // After an import or a restore: every category and unit may have changed.
+    void ReloadAfterTransfer();
 
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;
