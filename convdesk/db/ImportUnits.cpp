@@ -1,5 +1,7 @@
 #include "ImportUnits.h"
 
+#include "Transaction.h"
+
 #include "GbkText.h"
 
 #include <array>

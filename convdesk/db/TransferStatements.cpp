@@ -1,6 +1,9 @@
 #include "TransferStatements.h"
 
+#include "AliasStatements.h"
 #include "ExactFactors.h"
+#include "Schema.h"
+#include "Statements.h"
 #include "UnitRow.h"
 
 #include <charconv>
@@ -9,16 +12,6 @@
 namespace metrivo::db {
 
 namespace {
-
-std::string Id(long long id) {
-    return std::to_string(id);
-}
-
-bool TableExists(Connection &c, const char *table) {
-    Statement s(c, "select count(*) from sqlite_master where type = 'table' and name = ?");
-    s.BindText(1, table);
-    return s.Step() && s.ColumnInt(0) > 0;
-}
 
 // The unit's scale as a conversion sees it (ReadScale), else the exact value of its JBBZ.
 void FillScale(StoredUnit &unit, const std::string &factorText, int kind,
@@ -123,89 +116,43 @@ std::optional<UnitNames> ReadOfferedNames(Connection &connection) {
 }
 
 int InsertImportedCategory(Connection &connection, const std::string &name) {
-    Statement s(connection, "insert into LB (LBMC) values (?)");
-    s.BindText(1, name);
-    s.Step();
-    return static_cast<int>(connection.LastInsertId());
+    return InsertCategory(connection, name);
 }
 
 namespace {
 
-void WriteScaleRow(Connection &connection, int unitId, const exact::UnitScale &scale) {
-    Statement s(connection, "insert or replace into DWJQ (DWID, LX, JQBZ, PY) values (" +
-                                Id(unitId) + ", " + Id(static_cast<int>(scale.Kind)) + ", ?, ?)");
-    s.BindText(1, scale.Factor.Text());
-    if (scale.Kind == ScaleKind::Offset)
-        s.BindText(2, exact::UnitScale::OffsetText(scale.Offset));
-    else
-        s.BindNull(2);
-    s.Step();
-}
-
-void BindFactor(Statement &s, int index, const exact::UnitScale &scale) {
-    const auto nearest = scale.Factor.NearestDouble();
-    if (scale.Kind == ScaleKind::Plain && nearest)
-        s.BindDouble(index, *nearest);
-    else
-        s.BindNull(index);
+// JBBZ as the DWJQ header asks: the nearest double for a plain unit, else NULL.
+std::optional<double> StoredFactor(const exact::UnitScale &scale) {
+    return scale.Kind == ScaleKind::Plain ? scale.Factor.NearestDouble() : std::nullopt;
 }
 
 } // namespace
 
 int InsertImportedUnit(Connection &connection, int categoryId, const std::string &name, bool isBase,
                        const exact::UnitScale &scale) {
-    Statement s(connection, "insert into DW (DWMC, SSLBID, JBBZ, Jbdw, DYJLDWID) values (?, " +
-                                Id(categoryId) + ", ?, " + (isBase ? "1" : "0") + ", NULL)");
-    s.BindText(1, name);
-    BindFactor(s, 2, scale);
-    s.Step();
-    const int id = static_cast<int>(connection.LastInsertId());
-    WriteScaleRow(connection, id, scale);
+    const int id = InsertUnit(connection, name, categoryId, StoredFactor(scale), isBase, std::nullopt);
+    WriteUnitScale(connection, id, scale);
     return id;
 }
 
 void ReplaceUnitScale(Connection &connection, int unitId, const exact::UnitScale &scale) {
-    Statement s(connection, "update DW set JBBZ = ? where DWID = " + Id(unitId));
-    BindFactor(s, 1, scale);
-    s.Step();
-    WriteScaleRow(connection, unitId, scale);
+    Statement(connection, "update DW set JBBZ = ? where DWID = ?")
+        .Bind(StoredFactor(scale), unitId)
+        .Run();
+    WriteUnitScale(connection, unitId, scale);
 }
 
 void SetReferenceUnit(Connection &connection, int unitId, int referenceId) {
-    connection.Execute("update DW set DYJLDWID = " + Id(referenceId) +
-                       " where DWID = " + Id(unitId));
+    UpdateReferenceUnit(connection, unitId, referenceId);
 }
 
 void InsertImportedAlias(Connection &connection, int unitId, const std::string &alias) {
-    Statement s(connection, "insert into DWBM (DWID, BM) values (" + Id(unitId) + ", ?)");
-    s.BindText(1, alias);
-    s.Step();
+    InsertAlias(connection, unitId, alias);
 }
 
 void EnsureTransferTables(Connection &connection) {
     CreateExactFactorTable(connection);
-    connection.Execute("CREATE TABLE IF NOT EXISTS DWBM (DWID INTEGER NOT NULL, BM TEXT NOT NULL)");
-    connection.Execute("CREATE INDEX IF NOT EXISTS DWBM_BM ON DWBM (BM)");
-    connection.Execute("CREATE INDEX IF NOT EXISTS DWBM_DWID ON DWBM (DWID)");
-}
-
-Transaction::Transaction(Connection &connection) : connection_(connection) {
-    connection_.Execute("BEGIN IMMEDIATE");
-}
-
-Transaction::~Transaction() {
-    if (!open_)
-        return;
-    try {
-        connection_.Execute("ROLLBACK");
-    } catch (const std::exception &) {
-        // SQLite has rolled back already when a statement failed that way.
-    }
-}
-
-void Transaction::Commit() {
-    connection_.Execute("COMMIT");
-    open_ = false;
+    CreateAliasTable(connection);
 }
 
 } // namespace metrivo::db

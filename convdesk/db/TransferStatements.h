@@ -62,18 +62,4 @@ void InsertImportedAlias(Connection &connection, int unitId, const std::string &
 // Creates DWJQ and DWBM where a database from before them lacks them.
 void EnsureTransferTables(Connection &connection);
 
-// BEGIN IMMEDIATE on construction; ROLLBACK unless Commit() was called.
-class Transaction {
-public:
-    explicit Transaction(Connection &connection);
-    ~Transaction();
-    Transaction(const Transaction &) = delete;
-    Transaction &operator=(const Transaction &) = delete;
-    void Commit();
-
-private:
-    Connection &connection_;
-    bool open_ = true;
-};
-
 } // namespace metrivo::db
