@@ -1,6 +1,7 @@
 #include "UntDM.h"
 
 #include "NumberText.h"
+#include "NameLookupIndex.h"
 #include "UnitListIndex.h"
 
 #include <fstream>
@@ -94,6 +95,7 @@ std::unique_ptr<Connection> OpenDatabase(const std::filesystem::path &file,
         }
     }
     AddUnitListIndexIfMissing(*connection);
+    AddNameLookupIndexesIfMissing(*connection);
     return connection;
 }
 

@@ -7,6 +7,7 @@
 #include "LikePattern.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -103,6 +104,10 @@ public:
     // the units whose whole name or alias the text spells in pinyin (initials or full
     // syllables). Several units when the name is ambiguous; empty when none.
     std::vector<Hit> ResolveUnit(std::string_view text) const;
+    // The first steps of ResolveUnit alone: by name or alias (qualified ones included), as
+    // typed, else with ASCII letters compared without case. Needs no pinyin and no ICU, so
+    // an index of the few units whose names may match answers as the whole index would.
+    std::vector<Hit> ResolveByName(std::string_view text) const;
 
 private:
     struct Named {
@@ -111,11 +116,17 @@ private:
         std::string Word;   // "加仑" of "加仑（美制）"; empty when unqualified
         std::vector<std::string> Syllables; // filled by ReadPinyin
         std::string Spelling;               // the syllables run together, by ReadPinyin
+        std::uint64_t Bytes = 0;   // ByteMask of Folded
+        std::uint32_t Letters = 0; // LetterMask of Spelling, by ReadPinyin
         explicit Named(std::string text);
     };
     struct Entry {
         Named Name;
         std::vector<Named> Aliases;
+        // The masks of the name and its aliases together: a text whose bytes or letters
+        // they lack cannot match the entry at all, so most entries are passed over at once.
+        std::uint64_t AnyBytes = 0;
+        std::uint32_t AnyLetters = 0;
     };
 
     std::vector<Hit> Search(const std::vector<Entry> &entries, std::string_view text,
