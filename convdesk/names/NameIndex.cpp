@@ -99,7 +99,6 @@ NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> ca
     unitEntries_.reserve(units_.size());
     for (std::size_t i = 0; i < units_.size(); ++i) {
         unitEntries_.push_back({Named(units_[i].Name), {}});
-        unitEntries_.back().AnyBytes = unitEntries_.back().Name.Bytes;
         unitsById[units_[i].Id].push_back(i);
     }
     for (const AliasEntry &alias : aliases) {
@@ -112,13 +111,11 @@ NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> ca
                 continue;
             known.push_back(alias.Alias);
             unitEntries_[i].Aliases.push_back(Named(alias.Alias));
-            unitEntries_[i].AnyBytes |= unitEntries_[i].Aliases.back().Bytes;
         }
     }
     categoryEntries_.reserve(categories_.size());
     for (const CategoryEntry &category : categories_) {
         categoryEntries_.push_back({Named(category.Name), {}});
-        categoryEntries_.back().AnyBytes = categoryEntries_.back().Name.Bytes;
     }
 }
 
@@ -126,19 +123,26 @@ NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> ca
 // needs them, not for every index built.
 void NameIndex::ReadPinyin() const {
     std::call_once(pinyinRead_, [this] {
-        for (auto *entries : {&unitEntries_, &categoryEntries_})
-            for (Entry &entry : *entries) {
-                const auto read = [&entry](Named &named) {
+        for (auto [entries, masks] : {std::pair{&unitEntries_, &unitMasks_},
+                                      std::pair{&categoryEntries_, &categoryMasks_}}) {
+            masks->assign(entries->size(), {});
+            for (std::size_t i = 0; i < entries->size(); ++i) {
+                Entry &entry = (*entries)[i];
+                const auto read = [mask = &(*masks)[i]](Named &named) {
                     named.Syllables = PinyinSyllables(named.Text);
-                    for (const std::string &syllable : named.Syllables)
+                    for (const std::string &syllable : named.Syllables) {
                         named.Spelling += syllable;
+                        if (!syllable.empty())
+                            named.Initials |= LetterMask(syllable.substr(0, 1));
+                    }
                     named.Letters = LetterMask(named.Spelling);
-                    entry.AnyLetters |= named.Letters;
+                    mask->Add(named);
                 };
                 read(entry.Name);
                 for (Named &alias : entry.Aliases)
                     read(alias);
             }
+        }
     });
 }
 
@@ -193,14 +197,17 @@ std::vector<Hit> NameIndex::Search(const std::vector<Entry> &entries, std::strin
 }
 
 std::vector<RankedHit> NameIndex::RankUnits(std::string_view text) const {
-    return RankEntries(unitEntries_, text);
+    ReadPinyin();
+    return RankEntries(unitEntries_, unitMasks_, text);
 }
 
 std::vector<RankedHit> NameIndex::RankCategories(std::string_view text) const {
-    return RankEntries(categoryEntries_, text);
+    ReadPinyin();
+    return RankEntries(categoryEntries_, categoryMasks_, text);
 }
 
 std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
+                                              const std::vector<Masks> &masks,
                                               std::string_view typed) const {
     const std::string_view text = Trim(typed);
     if (text.empty())
@@ -228,15 +235,22 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
         for (const char c : text)
             if (c != ' ' && c != '\'')
                 letters += FoldAscii(c);
-    const std::uint32_t letterBytes = LetterMask(letters);
+    const std::uint32_t letterMask = LetterMask(letters);
+    // Any pinyin match begins a syllable with the first letter typed.
+    const std::uint32_t firstLetter = pinyin.IsValid() ? LetterMask(letters.substr(0, 1)) : 0;
+    const bool oneLetter = pinyin.IsValid() && letters.size() == 1;
     // Whether a text with these masks can match at all, by its letters or by its pinyin.
-    const auto mayMatch = [&](std::uint64_t bytes, std::uint32_t spelt) {
-        if (pinyin.IsValid() && HasAll(spelt, letterBytes))
+    const auto mayMatch = [&](std::uint64_t bytes, std::uint32_t spelt, std::uint32_t initials) {
+        if (pinyin.IsValid() && HasAll(spelt, letterMask) && HasAll(initials, firstLetter))
             return true;
         for (const Query &q : queries)
             if (HasAll(bytes, q.bytes))
                 return true;
         return false;
+    };
+    const auto startsWithFirst = [&](const Named &named) {
+        return !named.Syllables.empty() && !named.Syllables.front().empty() &&
+               HasAll(LetterMask(named.Syllables.front().substr(0, 1)), firstLetter);
     };
 
     // The best rank of one name or alias, worse than `bound` when none beats it. The
@@ -247,7 +261,7 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
             if (rank < best)
                 best = rank;
         };
-        if (!mayMatch(named.Bytes, named.Letters))
+        if (!mayMatch(named.Bytes, named.Letters, named.Initials))
             return best;
         for (const Query &q : queries) {
             if (named.Text == q.exact || (!isName && named.Word == q.exact))
@@ -261,7 +275,8 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
         if (pinyin.IsValid() && best > Rank::FullPinyin) {
             if (named.Spelling.compare(0, letters.size(), letters) == 0)
                 take(Rank::FullPinyin);
-            else if (pinyin.MatchesTyping(named.Syllables, MatchMode::StartOfName))
+            else if (startsWithFirst(named) &&
+                     (oneLetter || pinyin.MatchesTyping(named.Syllables, MatchMode::StartOfName)))
                 take(Rank::PinyinInitials);
         }
         if (best <= Rank::Substring)
@@ -269,7 +284,9 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
         for (const Query &q : queries)
             if (HasAll(named.Bytes, q.bytes) && LikeMatches(q.pattern, named.Text))
                 return Rank::Substring;
-        if (pinyin.IsValid() && pinyin.MatchesTyping(named.Syllables, MatchMode::AnyPart))
+        // A syllable begins with the letter typed: for one letter that is the match itself.
+        if (pinyin.IsValid() && HasAll(named.Initials, firstLetter) &&
+            (oneLetter || pinyin.MatchesTyping(named.Syllables, MatchMode::AnyPart)))
             return Rank::Substring;
         return best;
     };
@@ -277,9 +294,9 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
     constexpr auto kRanks = static_cast<std::size_t>(Rank::Substring) + 1;
     std::vector<RankedHit> byRank[kRanks];
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        const Entry &entry = entries[i];
-        if (!mayMatch(entry.AnyBytes, entry.AnyLetters))
+        if (!mayMatch(masks[i].Bytes, masks[i].Letters, masks[i].Initials))
             continue;
+        const Entry &entry = entries[i];
         constexpr auto kNone = static_cast<Rank>(kRanks);
         RankedHit hit{i, rankOf(entry.Name, true, kNone), -1};
         for (std::size_t a = 0; a < entry.Aliases.size(); ++a)

@@ -117,22 +117,33 @@ private:
         std::vector<std::string> Syllables; // filled by ReadPinyin
         std::string Spelling;               // the syllables run together, by ReadPinyin
         std::uint64_t Bytes = 0;   // ByteMask of Folded
-        std::uint32_t Letters = 0; // LetterMask of Spelling, by ReadPinyin
+        std::uint32_t Letters = 0;  // LetterMask of Spelling, by ReadPinyin
+        std::uint32_t Initials = 0; // LetterMask of the syllables' first letters, by ReadPinyin
         explicit Named(std::string text);
     };
     struct Entry {
         Named Name;
         std::vector<Named> Aliases;
-        // The masks of the name and its aliases together: a text whose bytes or letters
-        // they lack cannot match the entry at all, so most entries are passed over at once.
-        std::uint64_t AnyBytes = 0;
-        std::uint32_t AnyLetters = 0;
+    };
+    // The masks of an entry's name and aliases together, kept apart from the entries so
+    // that a search streams through them: a text whose bytes, or whose letters and first
+    // letter, they lack cannot match the entry, which is then passed over at once.
+    struct Masks {
+        std::uint64_t Bytes = 0;
+        std::uint32_t Letters = 0;  // by ReadPinyin
+        std::uint32_t Initials = 0; // by ReadPinyin
+        void Add(const Named &named) {
+            Bytes |= named.Bytes;
+            Letters |= named.Letters;
+            Initials |= named.Initials;
+        }
     };
 
     std::vector<Hit> Search(const std::vector<Entry> &entries, std::string_view text,
                             MatchMode mode, LikeNames like) const;
     void ReadPinyin() const;
     std::vector<RankedHit> RankEntries(const std::vector<Entry> &entries,
+                                       const std::vector<Masks> &masks,
                                        std::string_view text) const;
     std::vector<Hit> ResolveExactly(std::string_view text, bool folded, MatchKind kind) const;
 
@@ -140,6 +151,8 @@ private:
     std::vector<CategoryEntry> categories_;
     mutable std::vector<Entry> unitEntries_;
     mutable std::vector<Entry> categoryEntries_;
+    mutable std::vector<Masks> unitMasks_;
+    mutable std::vector<Masks> categoryMasks_;
     mutable std::once_flag pinyinRead_;
     std::vector<std::vector<std::string>> aliases_;
 };
