@@ -53,8 +53,7 @@ public:
     const std::vector<Category> &Categories() const { return categories_; }
 
 private:
-    std::vector<const Unit *> Resolve(std::string_view name,
-                                      std::optional<int> categoryId) const;
+    std::vector<const Unit *> Resolve(std::string_view name, std::optional<int> categoryId) const;
     std::vector<const Unit *> UnitsOf(const names::NameIndex &index,
                                       const std::vector<names::Hit> &hits) const;
     const Unit *Keep(const Unit &unit) const;

@@ -24,8 +24,7 @@ std::string PastPrefix(std::string_view text) {
 void CreateNameLookupIndexes(Connection &connection) {
     connection.Execute("CREATE INDEX IF NOT EXISTS DW_DWMC_NOCASE ON DW (DWMC COLLATE NOCASE)");
     if (Exists(connection, "table", "DWBM"))
-        connection.Execute(
-            "CREATE INDEX IF NOT EXISTS DWBM_BM_NOCASE ON DWBM (BM COLLATE NOCASE)");
+        connection.Execute("CREATE INDEX IF NOT EXISTS DWBM_BM_NOCASE ON DWBM (BM COLLATE NOCASE)");
 }
 
 void AddNameLookupIndexesIfMissing(Connection &connection) noexcept {

@@ -1,7 +1,7 @@
 #include "UntDM.h"
 
-#include "NumberText.h"
 #include "NameLookupIndex.h"
+#include "NumberText.h"
 #include "UnitListIndex.h"
 
 #include <fstream>

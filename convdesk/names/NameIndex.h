@@ -116,8 +116,8 @@ private:
         std::string Word;   // "加仑" of "加仑（美制）"; empty when unqualified
         std::vector<std::string> Syllables; // filled by ReadPinyin
         std::string Spelling;               // the syllables run together, by ReadPinyin
-        std::uint64_t Bytes = 0;   // ByteMask of Folded
-        std::uint32_t Letters = 0;  // LetterMask of Spelling, by ReadPinyin
+        std::uint64_t Bytes = 0;            // ByteMask of Folded
+        std::uint32_t Letters = 0;          // LetterMask of Spelling, by ReadPinyin
         std::uint32_t Initials = 0; // LetterMask of the syllables' first letters, by ReadPinyin
         explicit Named(std::string text);
     };

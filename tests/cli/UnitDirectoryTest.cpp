@@ -2,11 +2,11 @@
 // name index does: the same units, in every category or narrowed to one, for names, aliases,
 // letter case, qualified aliases, Traditional spellings, pinyin and names that are nothing.
 
+#include "UnitDirectory.h"
 #include "LoadNameIndex.h"
 #include "NameLookupIndex.h"
 #include "Statements.h"
 #include "TestSupport.h"
-#include "UnitDirectory.h"
 
 #include <gtest/gtest.h>
 

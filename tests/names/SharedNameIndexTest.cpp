@@ -68,7 +68,9 @@ struct Change {
 
 const Change kChanges[] = {
     {"NewUnit",
-     [](db::TDMMain &dm, int category) { db::InsertUnit(dm, "试验新单位", category, 2.0, false, {}); },
+     [](db::TDMMain &dm, int category) {
+         db::InsertUnit(dm, "试验新单位", category, 2.0, false, {});
+     },
      [](const names::NameIndex &index) { return HasUnit(index, "试验新单位"); }},
     {"NewAlias",
      [](db::TDMMain &dm, int category) {
