@@ -31,12 +31,16 @@ void CountNameWrite(void *, int, const char *, const char *table, sqlite3_int64)
 }
 
 // What tells one state of a database from another: the connection, its file, its own
-// writes to the names, the version other connections' commits give it, and the categories.
+// writes to the names, the version other connections' commits give it, the last unit and
+// alias rows, and the categories.
 struct DatabaseState {
     const sqlite3 *connection = nullptr;
     std::string file;
     long long nameWrites = 0;
     long long version = -1;
+    // A table emptied at once passes the update hook by: its last rows tell.
+    long long lastUnit = -1;
+    long long lastAlias = -1;
     std::vector<std::pair<int, std::string>> categories;
     bool operator==(const DatabaseState &) const = default;
 };
@@ -51,14 +55,16 @@ SharedIndex &Shared() {
     return shared;
 }
 
-long long DataVersion(sqlite3 *db) {
+// The first column of the first row of a statement; -1 where there is none (a table that
+// does not exist, a NULL).
+long long Number(sqlite3 *db, const char *sql) {
     sqlite3_stmt *statement = nullptr;
-    long long version = -1;
-    if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        version = sqlite3_column_int64(statement, 0);
+    long long value = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL)
+        value = sqlite3_column_int64(statement, 0);
     sqlite3_finalize(statement);
-    return version;
+    return value;
 }
 
 DatabaseState StateOf(db::TDMMain &dm) {
@@ -68,7 +74,13 @@ DatabaseState StateOf(db::TDMMain &dm) {
     if (sqlite3_update_hook(db, CountNameWrite, &Writes()) != &Writes())
         Shared().index.reset();
     const char *file = sqlite3_db_filename(db, "main");
-    DatabaseState state{db, file ? file : "", Writes().count, DataVersion(db), {}};
+    DatabaseState state{db,
+                        file ? file : "",
+                        Writes().count,
+                        Number(db, "PRAGMA data_version"),
+                        Number(db, "select max(DWID) from DW"),
+                        Number(db, "select max(rowid) from DWBM"),
+                        {}};
     for (auto &row : db::ReadCategoryTable(dm))
         state.categories.emplace_back(row.Id, std::move(row.Name));
     return state;

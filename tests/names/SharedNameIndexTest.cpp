@@ -85,6 +85,8 @@ const Change kChanges[] = {
      [](const names::NameIndex &index) {
          return HasCategory(index, "试验类别") && HasUnit(index, "试验基本单位");
      }},
+    {"AliasesEmptied", [](db::TDMMain &dm, int) { dm.Database().Execute("DELETE FROM DWBM"); },
+     [](const names::NameIndex &index) { return !HasAlias(index, "km"); }},
     {"DeletedUnit",
      [](db::TDMMain &dm, int category) {
          const auto last = db::SelectUnits(dm, category).back();
