@@ -9,6 +9,7 @@
 // The folder's syscfg.ini must already hold today's LoadDate, or the splash shows.
 
 #include "ProgramDir.h"
+#include "SessionBus.h"
 #include "SqlCipher.h"
 #include "Startup.h"
 #include "StartupClock.h"
@@ -56,6 +57,7 @@ private:
 int main(int argc, char **argv) {
     metrivo::bench::PhaseReport report;
     report.Mark("exec");
+    metrivo::app::SkipSessionBusAutolaunch();
     metrivo::TApplication app(argc, argv, metrivo::db::PrepareCrypto);
     metrivo::app::ExceptionHandlerScope exceptionHandler(app);
     report.Mark("app");

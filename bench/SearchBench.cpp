@@ -1,6 +1,9 @@
 // Speed of the search windows, list included: opening a window until it is painted and
 // one keystroke until the list is painted again, on the shipped database and with 100,000
-// extra units, beside the old way of filling the list (an item per line) in the same run.
+// and 1,000,000 extra units (targets: open 50 ms, keystroke 5 ms at +100,000 and 20 ms at
+// +1,000,000), beside the old way of filling the list (an item per line) in the same run.
+// The windows share one name index, read at the first open (BM_FirstOpen) and kept while
+// the database does not change.
 // Also the parts:  one keystroke's search (the LIKE statement, then pinyin,
 // aliases and Traditional characters from the name index; target median under 5 ms with
 // 10,000 extra units) and the building of the index when a search dialog opens (target
@@ -10,6 +13,7 @@
 #include "BenchFolder.h"
 #include "LoadNameIndex.h"
 #include "Pinyin.h"
+#include "QuickFindBox.h"
 #include "SearchStatements.h"
 #include "Statements.h"
 #include "UntDwJs.h"
@@ -83,6 +87,10 @@ Database &DatabaseWith(int extra) {
     if (extra == 100000) {
         static Database huge(100000);
         return huge;
+    }
+    if (extra == 1000000) {
+        static Database million(1000000);
+        return million;
     }
     return extra ? large : shipped;
 }
@@ -178,9 +186,29 @@ void Paint(QDialog &dialog) {
     QCoreApplication::processEvents();
 }
 
+// The first open after a change of the database: the shared index is read.
+template <class Dialog> void BM_FirstOpen(benchmark::State &state) {
+    UseDatabase(static_cast<int>(state.range(0)));
+    names::ToSimplified("預熱");
+    for (auto _ : state) {
+        names::ForgetSharedNameIndex();
+        Dialog dialog;
+        dialog.show();
+        Paint(dialog);
+    }
+}
+BENCHMARK(BM_FirstOpen<TFrmDwJs>)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
 template <class Dialog> void BM_OpenWindow(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
     names::ToSimplified("預熱");
+    names::SharedNameIndex(*db::DMMain);
     for (auto _ : state) {
         Dialog dialog;
         dialog.show();
@@ -190,12 +218,14 @@ template <class Dialog> void BM_OpenWindow(benchmark::State &state) {
 BENCHMARK(BM_OpenWindow<TFrmDwJs>)
     ->Arg(0)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_OpenWindow<TFrmFlJs>)
     ->Arg(0)
     ->Arg(100000)
+    ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
@@ -219,12 +249,39 @@ template <class Dialog> void BM_WindowKeystroke(benchmark::State &state) {
     state.SetLabel(kQueries[state.range(1)]);
 }
 BENCHMARK(BM_WindowKeystroke<TFrmDwJs>)
-    ->ArgsProduct({{0, 100000}, {0, 1, 2, 3, 4, 5}})
+    ->ArgsProduct({{0, 100000, 1000000}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_WindowKeystroke<TFrmFlJs>)
-    ->ArgsProduct({{0, 100000}, {1, 5}})
+    ->ArgsProduct({{0, 100000, 1000000}, {1, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+// The main window's quick-find box over the shared index: one keystroke until its list is
+// painted again.
+void BM_QuickFindKeystroke(benchmark::State &state) {
+    UseDatabase(static_cast<int>(state.range(0)));
+    QWidget window;
+    window.resize(640, 480);
+    auto *box = new QuickFindBox(&window);
+    box->setGeometry(10, 10, 300, 24);
+    box->SetIndexSource([] { return names::SharedNameIndex(*db::DMMain); });
+    window.show();
+    box->setText(QStringLiteral("米"));
+    const QString text = QString::fromUtf8(kQueries[state.range(1)]);
+    const QString other = QStringLiteral("千");
+    bool flip = false;
+    for (auto _ : state) {
+        box->setText((flip = !flip) ? text : other);
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel(kQueries[state.range(1)]);
+}
+BENCHMARK(BM_QuickFindKeystroke)
+    ->ArgsProduct({{0, 100000, 1000000}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -1,12 +1,17 @@
 #pragma once
 // Every category and unit of the database with all the names a user may type for them (the
-// shared name index of the search dialogs), read once; a batch then looks names up without
-// the database.
+// shared name index of the search dialogs). A name is first looked up through the
+// database's name indexes, reading only the rows it may denote, so that one call costs the
+// same however many units the file holds; the whole name index is read only for what needs
+// it (pinyin, Traditional spellings, searching, offering names), once, and a batch then
+// looks names up without the database.
 
 #include "NameIndex.h"
 #include "UntDM.h"
 
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +23,7 @@ public:
     using Unit = names::UnitEntry;
     using Category = names::CategoryEntry;
 
+    // Reads the categories; the database must stay open while the directory is used.
     explicit UnitDirectory(db::TDMMain &dm);
 
     // Narrows Find to one category's units, so that a name of another category no longer
@@ -27,7 +33,8 @@ public:
 
     // The units a typed name denotes (the name index's ResolveUnit: in each category by
     // name, else by alias, the letter case as typed before any fold; else by the Traditional
-    // spelling, else by pinyin); in database order, empty when it denotes none.
+    // spelling, else by pinyin); in database order, empty when it denotes none. A unit is
+    // the same object however often and by whichever name it is found.
     std::vector<const Unit *> Find(std::string_view name) const;
     // The same in every category, whatever RestrictTo said.
     std::vector<const Unit *> FindAnywhere(std::string_view name) const;
@@ -43,14 +50,22 @@ public:
     std::vector<std::string> ClosestUnitNames(std::string_view name) const;
     std::vector<std::string> ClosestCategoryNames(std::string_view name) const;
 
-    const std::vector<Category> &Categories() const { return index_->Categories(); }
+    const std::vector<Category> &Categories() const { return categories_; }
 
 private:
+    std::vector<const Unit *> Resolve(std::string_view name, std::optional<int> categoryId) const;
     std::vector<const Unit *> UnitsOf(const names::NameIndex &index,
                                       const std::vector<names::Hit> &hits) const;
+    const Unit *Keep(const Unit &unit) const;
+    const names::NameIndex &Whole() const;
+    const names::NameIndex &Narrowed() const;
 
-    std::unique_ptr<names::NameIndex> index_;
-    std::unique_ptr<names::NameIndex> restricted_; // one category's units, when narrowed
+    db::TDMMain &dm_;
+    std::vector<Category> categories_;
+    std::optional<int> restrictedTo_;
+    mutable std::unique_ptr<names::NameIndex> index_;      // every unit, read when needed
+    mutable std::unique_ptr<names::NameIndex> restricted_; // one category's units
+    mutable std::map<int, std::unique_ptr<Unit>> units_;   // every unit handed out, by id
 };
 
 } // namespace metrivo::cli

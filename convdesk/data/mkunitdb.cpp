@@ -5,6 +5,7 @@
 #include "Catalogue.h"
 #include "ExactFactors.h"
 #include "MixedLists.h"
+#include "NameLookupIndex.h"
 #include "Statements.h"
 
 #include <fstream>
@@ -89,6 +90,7 @@ int main(int argc, char **argv) {
             // after each of the thousand-odd statements.
             dm.Database().Execute("PRAGMA synchronous = OFF");
             WriteCatalogue(dm, catalogue);
+            db::CreateNameLookupIndexes(dm.Database());
             // Ship one self-contained file; the program turns WAL on when it opens it.
             dm.Database().Execute("PRAGMA journal_mode = DELETE");
         }

@@ -1,6 +1,8 @@
 #include "UntDM.h"
 
 #include "Schema.h"
+#include "NameLookupIndex.h"
+#include "NumberText.h"
 #include "UnitListIndex.h"
 
 #include <fstream>
@@ -94,6 +96,7 @@ std::unique_ptr<Connection> OpenDatabase(const std::filesystem::path &file,
         }
     }
     AddUnitListIndexIfMissing(*connection);
+    AddNameLookupIndexesIfMissing(*connection);
     return connection;
 }
 

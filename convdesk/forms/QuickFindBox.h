@@ -17,7 +17,7 @@ class UnitHitModel;
 class QuickFindBox : public QLineEdit {
     Q_OBJECT
 public:
-    using IndexSource = std::function<std::unique_ptr<metrivo::names::NameIndex>()>;
+    using IndexSource = std::function<std::shared_ptr<const metrivo::names::NameIndex>()>;
 
     explicit QuickFindBox(QWidget *parent = nullptr);
     ~QuickFindBox() override;
@@ -46,7 +46,7 @@ private:
     void HideList();
 
     IndexSource source_;
-    std::unique_ptr<metrivo::names::NameIndex> index_;
+    std::shared_ptr<const metrivo::names::NameIndex> index_;
     UnitHitModel *model_;
     QListView *list_ = nullptr;
 };

@@ -45,7 +45,7 @@ void TFrmDwJs::DoSearch(const QString &text) {
 }
 
 void TFrmDwJs::FormCreate() {
-    Index = metrivo::names::LoadNameIndex(*DMMain);
+    Index = metrivo::names::SharedNameIndex(*DMMain);
     Hits->SetIndex(Index.get());
     DoSearch(QString());
 }

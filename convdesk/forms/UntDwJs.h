@@ -46,8 +46,8 @@ private:
     metrivo::names::MatchMode Mode() const;
 
     std::unique_ptr<Ui::TFrmDwJs> ui;
-    // Every name a unit answers to, built once when the dialog opens.
-    std::unique_ptr<metrivo::names::NameIndex> Index;
+    // Every name a unit answers to, shared with the main window's quick-find box.
+    std::shared_ptr<const metrivo::names::NameIndex> Index;
     // The result list's lines: the ranked hits over Index.
     UnitHitModel *Hits = nullptr;
     bool closed_ = false;

@@ -40,7 +40,7 @@ void TFrmFlJs::DoSearch(const QString &text) {
 }
 
 void TFrmFlJs::FormCreate() {
-    Index = metrivo::names::LoadNameIndex(*DMMain);
+    Index = metrivo::names::SharedNameIndex(*DMMain);
     Hits->SetIndex(Index.get());
     DoSearch(QString());
 }

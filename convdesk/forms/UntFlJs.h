@@ -45,8 +45,8 @@ private:
     metrivo::names::MatchMode Mode() const;
 
     std::unique_ptr<Ui::TFrmFlJs> ui;
-    // Every name a category answers to, built once when the dialog opens.
-    std::unique_ptr<metrivo::names::NameIndex> Index;
+    // Every category name, shared with the unit search and the quick-find box.
+    std::shared_ptr<const metrivo::names::NameIndex> Index;
     // The result list's lines: the ranked hits over Index.
     CategoryHitModel *Hits = nullptr;
     bool closed_ = false;

@@ -178,7 +178,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
             metrivo::GuardedSlot(this, &TFrmMain::AboutExecute));
 
     // The index of every name is read at the first text typed into the box, not here.
-    ui->QuickFind->SetIndexSource([] { return metrivo::names::LoadNameIndex(*DMMain); });
+    ui->QuickFind->SetIndexSource([] { return metrivo::names::SharedNameIndex(*DMMain); });
     connect(ui->QuickFind, &QuickFindBox::UnitChosen, this,
             [this](const QString &category, const QString &unit, bool asTarget) {
                 metrivo::Guarded(this, [&] { QuickFindChosen(category, unit, asTarget); });

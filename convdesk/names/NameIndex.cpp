@@ -55,6 +55,32 @@ std::string QualifiedWord(std::string_view alias) {
     return std::string(Trim(alias.substr(0, open)));
 }
 
+// One bit per byte value (a hash of it, so some bytes share a bit): a text holds at most
+// the bits of the texts it is found in. Bytes that LIKE reads as wildcards need nothing.
+std::uint64_t ByteMask(std::string_view folded) {
+    std::uint64_t mask = 0;
+    for (const char c : folded)
+        if (c != '%' && c != '_')
+            mask |= std::uint64_t{1} << ((static_cast<unsigned char>(c) * 0x9E3779B1u) >> 26);
+    return mask;
+}
+
+// One bit per letter a to z. A typed u also spells the v that stands for ü.
+std::uint32_t LetterMask(std::string_view letters) {
+    std::uint32_t mask = 0;
+    for (const char c : letters)
+        if (c >= 'a' && c <= 'z') {
+            mask |= std::uint32_t{1} << (c - 'a');
+            if (c == 'v')
+                mask |= std::uint32_t{1} << ('u' - 'a');
+        }
+    return mask;
+}
+
+bool HasAll(std::uint64_t mask, std::uint64_t need) {
+    return (mask & need) == need;
+}
+
 bool StartsWith(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
@@ -63,7 +89,8 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 } // namespace
 
 NameIndex::Named::Named(std::string text)
-    : Text(std::move(text)), Folded(names::Folded(Text)), Word(QualifiedWord(Text)) {}
+    : Text(std::move(text)), Folded(names::Folded(Text)), Word(QualifiedWord(Text)),
+      Bytes(ByteMask(Folded)) {}
 
 NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> categories,
                      const std::vector<AliasEntry> &aliases)
@@ -87,25 +114,35 @@ NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> ca
         }
     }
     categoryEntries_.reserve(categories_.size());
-    for (const CategoryEntry &category : categories_)
+    for (const CategoryEntry &category : categories_) {
         categoryEntries_.push_back({Named(category.Name), {}});
+    }
 }
 
 // Most lookups end at a name or an alias: the readings are worked out at the first that
 // needs them, not for every index built.
 void NameIndex::ReadPinyin() const {
     std::call_once(pinyinRead_, [this] {
-        for (auto *entries : {&unitEntries_, &categoryEntries_})
-            for (Entry &entry : *entries) {
-                const auto read = [](Named &named) {
+        for (auto [entries, masks] : {std::pair{&unitEntries_, &unitMasks_},
+                                      std::pair{&categoryEntries_, &categoryMasks_}}) {
+            masks->assign(entries->size(), {});
+            for (std::size_t i = 0; i < entries->size(); ++i) {
+                Entry &entry = (*entries)[i];
+                const auto read = [mask = &(*masks)[i]](Named &named) {
                     named.Syllables = PinyinSyllables(named.Text);
-                    for (const std::string &syllable : named.Syllables)
+                    for (const std::string &syllable : named.Syllables) {
                         named.Spelling += syllable;
+                        if (!syllable.empty())
+                            named.Initials |= LetterMask(syllable.substr(0, 1));
+                    }
+                    named.Letters = LetterMask(named.Spelling);
+                    mask->Add(named);
                 };
                 read(entry.Name);
                 for (Named &alias : entry.Aliases)
                     read(alias);
             }
+        }
     });
 }
 
@@ -160,14 +197,17 @@ std::vector<Hit> NameIndex::Search(const std::vector<Entry> &entries, std::strin
 }
 
 std::vector<RankedHit> NameIndex::RankUnits(std::string_view text) const {
-    return RankEntries(unitEntries_, text);
+    ReadPinyin();
+    return RankEntries(unitEntries_, unitMasks_, text);
 }
 
 std::vector<RankedHit> NameIndex::RankCategories(std::string_view text) const {
-    return RankEntries(categoryEntries_, text);
+    ReadPinyin();
+    return RankEntries(categoryEntries_, categoryMasks_, text);
 }
 
 std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
+                                              const std::vector<Masks> &masks,
                                               std::string_view typed) const {
     const std::string_view text = Trim(typed);
     if (text.empty())
@@ -181,24 +221,48 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
         std::string exact;
         std::string folded;
         std::string pattern;
+        std::uint64_t bytes;
     };
     std::vector<Query> queries;
-    for (const std::string &t : texts)
-        queries.push_back({t, Folded(t), LikePattern(t, MatchMode::AnyPart)});
+    for (const std::string &t : texts) {
+        std::string folded = Folded(t);
+        const std::uint64_t bytes = ByteMask(folded);
+        queries.push_back({t, std::move(folded), LikePattern(t, MatchMode::AnyPart), bytes});
+    }
     const PinyinQuery pinyin(text);
     std::string letters;
     if (pinyin.IsValid())
         for (const char c : text)
             if (c != ' ' && c != '\'')
                 letters += FoldAscii(c);
+    const std::uint32_t letterMask = LetterMask(letters);
+    // Any pinyin match begins a syllable with the first letter typed.
+    const std::uint32_t firstLetter = pinyin.IsValid() ? LetterMask(letters.substr(0, 1)) : 0;
+    const bool oneLetter = pinyin.IsValid() && letters.size() == 1;
+    // Whether a text with these masks can match at all, by its letters or by its pinyin.
+    const auto mayMatch = [&](std::uint64_t bytes, std::uint32_t spelt, std::uint32_t initials) {
+        if (pinyin.IsValid() && HasAll(spelt, letterMask) && HasAll(initials, firstLetter))
+            return true;
+        for (const Query &q : queries)
+            if (HasAll(bytes, q.bytes))
+                return true;
+        return false;
+    };
+    const auto startsWithFirst = [&](const Named &named) {
+        return !named.Syllables.empty() && !named.Syllables.front().empty() &&
+               HasAll(LetterMask(named.Syllables.front().substr(0, 1)), firstLetter);
+    };
 
-    // The best rank of one name or alias, worse than `bound` when none beats it.
+    // The best rank of one name or alias, worse than `bound` when none beats it. The
+    // cheap tests first: a substring is looked for only when nothing better matched.
     const auto rankOf = [&](const Named &named, bool isName, Rank bound) {
         Rank best = bound;
         const auto take = [&best](Rank rank) {
             if (rank < best)
                 best = rank;
         };
+        if (!mayMatch(named.Bytes, named.Letters, named.Initials))
+            return best;
         for (const Query &q : queries) {
             if (named.Text == q.exact || (!isName && named.Word == q.exact))
                 take(isName ? Rank::ExactName : Rank::ExactAlias);
@@ -207,24 +271,31 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
                 take(Rank::Folded);
             else if (StartsWith(named.Text, q.exact))
                 take(isName ? Rank::NamePrefix : Rank::AliasPrefix);
-            else if (best > Rank::Substring && LikeMatches(q.pattern, named.Text))
-                take(Rank::Substring);
         }
         if (pinyin.IsValid() && best > Rank::FullPinyin) {
             if (named.Spelling.compare(0, letters.size(), letters) == 0)
                 take(Rank::FullPinyin);
-            else if (pinyin.MatchesTyping(named.Syllables, MatchMode::StartOfName))
+            else if (startsWithFirst(named) &&
+                     (oneLetter || pinyin.MatchesTyping(named.Syllables, MatchMode::StartOfName)))
                 take(Rank::PinyinInitials);
-            else if (best > Rank::Substring &&
-                     pinyin.MatchesTyping(named.Syllables, MatchMode::AnyPart))
-                take(Rank::Substring);
         }
+        if (best <= Rank::Substring)
+            return best;
+        for (const Query &q : queries)
+            if (HasAll(named.Bytes, q.bytes) && LikeMatches(q.pattern, named.Text))
+                return Rank::Substring;
+        // A syllable begins with the letter typed: for one letter that is the match itself.
+        if (pinyin.IsValid() && HasAll(named.Initials, firstLetter) &&
+            (oneLetter || pinyin.MatchesTyping(named.Syllables, MatchMode::AnyPart)))
+            return Rank::Substring;
         return best;
     };
 
     constexpr auto kRanks = static_cast<std::size_t>(Rank::Substring) + 1;
     std::vector<RankedHit> byRank[kRanks];
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!mayMatch(masks[i].Bytes, masks[i].Letters, masks[i].Initials))
+            continue;
         const Entry &entry = entries[i];
         constexpr auto kNone = static_cast<Rank>(kRanks);
         RankedHit hit{i, rankOf(entry.Name, true, kNone), -1};
@@ -279,13 +350,22 @@ std::vector<Hit> NameIndex::ResolveExactly(std::string_view text, bool folded,
     return hits;
 }
 
-std::vector<Hit> NameIndex::ResolveUnit(std::string_view typed) const {
+std::vector<Hit> NameIndex::ResolveByName(std::string_view typed) const {
     const std::string_view text = Trim(typed);
     if (text.empty())
         return {};
     for (const bool folded : {false, true})
         if (auto hits = ResolveExactly(text, folded, MatchKind::Name); !hits.empty())
             return hits;
+    return {};
+}
+
+std::vector<Hit> NameIndex::ResolveUnit(std::string_view typed) const {
+    const std::string_view text = Trim(typed);
+    if (text.empty())
+        return {};
+    if (auto hits = ResolveByName(text); !hits.empty())
+        return hits;
     if (const std::string simplified = ToSimplified(text); simplified != text)
         for (const bool folded : {false, true})
             if (auto hits = ResolveExactly(simplified, folded, MatchKind::Traditional);

@@ -7,6 +7,7 @@
 #include "LikePattern.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -103,6 +104,10 @@ public:
     // the units whose whole name or alias the text spells in pinyin (initials or full
     // syllables). Several units when the name is ambiguous; empty when none.
     std::vector<Hit> ResolveUnit(std::string_view text) const;
+    // The first steps of ResolveUnit alone: by name or alias (qualified ones included), as
+    // typed, else with ASCII letters compared without case. Needs no pinyin and no ICU, so
+    // an index of the few units whose names may match answers as the whole index would.
+    std::vector<Hit> ResolveByName(std::string_view text) const;
 
 private:
     struct Named {
@@ -111,17 +116,34 @@ private:
         std::string Word;   // "加仑" of "加仑（美制）"; empty when unqualified
         std::vector<std::string> Syllables; // filled by ReadPinyin
         std::string Spelling;               // the syllables run together, by ReadPinyin
+        std::uint64_t Bytes = 0;            // ByteMask of Folded
+        std::uint32_t Letters = 0;          // LetterMask of Spelling, by ReadPinyin
+        std::uint32_t Initials = 0; // LetterMask of the syllables' first letters, by ReadPinyin
         explicit Named(std::string text);
     };
     struct Entry {
         Named Name;
         std::vector<Named> Aliases;
     };
+    // The masks of an entry's name and aliases together, kept apart from the entries so
+    // that a search streams through them: a text whose bytes, or whose letters and first
+    // letter, they lack cannot match the entry, which is then passed over at once.
+    struct Masks {
+        std::uint64_t Bytes = 0;
+        std::uint32_t Letters = 0;  // by ReadPinyin
+        std::uint32_t Initials = 0; // by ReadPinyin
+        void Add(const Named &named) {
+            Bytes |= named.Bytes;
+            Letters |= named.Letters;
+            Initials |= named.Initials;
+        }
+    };
 
     std::vector<Hit> Search(const std::vector<Entry> &entries, std::string_view text,
                             MatchMode mode, LikeNames like) const;
     void ReadPinyin() const;
     std::vector<RankedHit> RankEntries(const std::vector<Entry> &entries,
+                                       const std::vector<Masks> &masks,
                                        std::string_view text) const;
     std::vector<Hit> ResolveExactly(std::string_view text, bool folded, MatchKind kind) const;
 
@@ -129,6 +151,8 @@ private:
     std::vector<CategoryEntry> categories_;
     mutable std::vector<Entry> unitEntries_;
     mutable std::vector<Entry> categoryEntries_;
+    mutable std::vector<Masks> unitMasks_;
+    mutable std::vector<Masks> categoryMasks_;
     mutable std::once_flag pinyinRead_;
     std::vector<std::vector<std::string>> aliases_;
 };

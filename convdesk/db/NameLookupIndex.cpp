@@ -1,0 +1,75 @@
+#include "NameLookupIndex.h"
+
+#include "Schema.h"
+
+#include <string>
+
+namespace metrivo::db {
+
+namespace {
+
+bool IndexExists(Connection &connection, const char *name) {
+    Statement q(connection, "select count(*) from sqlite_master where type = 'index' and name = ?");
+    q.Bind(name);
+    return q.Step() && q.ColumnInt(0) > 0;
+}
+
+// Every text that begins with `text`, ASCII letters without case, sorts at or after it and
+// before it followed by the last code point.
+std::string PastPrefix(std::string_view text) {
+    return std::string(text) + "\xF4\x8F\xBF\xBF";
+}
+
+} // namespace
+
+void CreateNameLookupIndexes(Connection &connection) {
+    connection.Execute("CREATE INDEX IF NOT EXISTS DW_DWMC_NOCASE ON DW (DWMC COLLATE NOCASE)");
+    if (TableExists(connection, "DWBM"))
+        connection.Execute("CREATE INDEX IF NOT EXISTS DWBM_BM_NOCASE ON DWBM (BM COLLATE NOCASE)");
+}
+
+void AddNameLookupIndexesIfMissing(Connection &connection) noexcept {
+    try {
+        const bool aliases = TableExists(connection, "DWBM");
+        if (IndexExists(connection, "DW_DWMC_NOCASE") &&
+            (!aliases || IndexExists(connection, "DWBM_BM_NOCASE")))
+            return;
+        if (!connection.ReadOnly())
+            CreateNameLookupIndexes(connection);
+    } catch (const std::exception &) {
+    }
+}
+
+NameCandidates SelectNameCandidates(TDMMain &dm, std::string_view text) {
+    NameCandidates found;
+    if (text.empty())
+        return found;
+    const bool aliases = TableExists(dm, "DWBM");
+    const std::string past = PastPrefix(text);
+    std::string units = "select DWID from DW where DWMC = ? COLLATE NOCASE";
+    if (aliases)
+        units += " union select DWID from DWBM"
+                 " where BM >= ? COLLATE NOCASE and BM < ? COLLATE NOCASE";
+    const auto bind = [&](Statement &q) {
+        if (aliases)
+            q.Bind(text, text, past);
+        else
+            q.Bind(text);
+    };
+    Statement q(dm, "select DW.DWMC, DW.SSLBID, LB.LBMC, DW.DWID from DW, LB"
+                    " where LB.LBID = DW.SSLBID and DW.DWID in (" +
+                        units + ") order by DW.DWID");
+    bind(q);
+    while (q.Step())
+        found.Units.push_back({static_cast<int>(q.ColumnInt(3)), q.ColumnText(0),
+                               static_cast<int>(q.ColumnInt(1)), q.ColumnText(2)});
+    if (!aliases || found.Units.empty())
+        return found;
+    Statement a(dm, "select DWID, BM from DWBM where DWID in (" + units + ") order by rowid");
+    bind(a);
+    while (a.Step())
+        found.Aliases.push_back({static_cast<int>(a.ColumnInt(0)), a.ColumnText(1)});
+    return found;
+}
+
+} // namespace metrivo::db
