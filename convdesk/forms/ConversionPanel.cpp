@@ -221,7 +221,9 @@ void ConversionPanel::Refresh() noexcept {
         }
     });
     // A result box emptied (an error, the clear command) stays empty.
-    if (!ui_.FlatEdit2->text().isEmpty() && !result_.empty())
+    // The window's own reason for an input it cannot read stands as it is.
+    if (!ui_.FlatEdit2->text().isEmpty() && !result_.empty() &&
+        result_ != metrivo::kInvalidInputText)
         ui_.FlatEdit2->setText(StyledNumber(result_, settings_.Shown()));
     // A result wider than its box shows its leading digits: its tail alone reads as another
     // number (405041 英尺 as "05041 英尺").
