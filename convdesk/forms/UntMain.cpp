@@ -661,6 +661,8 @@ void TFrmMain::HfsjkExecute() {
 }
 
 void TFrmMain::ReloadAfterTransfer() {
+    // Every name may have changed: nothing of the index read before is kept.
+    metrivo::names::ForgetSharedNameIndex();
     ui->QuickFind->Invalidate();
     LoadCategories();
     RestoreLastCategory();
