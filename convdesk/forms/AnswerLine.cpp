@@ -82,7 +82,9 @@ std::string AnswerLineText(std::string_view input, const std::string &fromName,
         return {};
     const std::string shown = style.Digits < 15 ? RoundToDigits(result, style.Digits) : result;
     std::string line = GroupDigits(typed, style.Grouping) + " " + fromName + " = " +
-                       GroupDigits(shown, style.Grouping) + " " + toName;
+                       GroupDigits(shown, style.Grouping);
+    if (!toName.empty())
+        line += " " + toName;
     if (style.ReadingAid) {
         if (const std::string aid = ReadingAid(shown); !aid.empty())
             line += "（" + aid + "）";

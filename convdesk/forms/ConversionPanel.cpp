@@ -202,13 +202,22 @@ void ConversionPanel::Refresh() noexcept {
     input_.clear(), result_.clear(), fromName_.clear(), toName_.clear();
     const metrivo::ConversionEngine *engine = engine_();
     const int from = ui_.RzListBoxDw1->currentRow(), to = ui_.RzListBoxDw2->currentRow();
+    std::string mixedLine; // the line of a mixed-list target, whose answer the window wrote
     metrivo::Guarded(this, [&] {
         const std::string input = metrivo::FoldFullWidth(ui_.FlatEdit1->text().toStdString());
         table_->SetInput(QString::fromStdString(input), from, settings_.Shown());
-        if (!engine || from < 0 || to < 0 ||
-            static_cast<std::size_t>(from) >= engine->Units.size() ||
-            static_cast<std::size_t>(to) >= engine->Units.size())
+        if (!engine || from < 0 || to < 0 || static_cast<std::size_t>(from) >= engine->Units.size())
             return;
+        if (static_cast<std::size_t>(to) >= engine->Units.size()) {
+            // Only a value that reads has a mixed answer in the box, not a reason.
+            if (engine->Convert(input, from, from).Result != metrivo::Conversion::Kind::Number)
+                return;
+            const std::string answer = ui_.FlatEdit2->text().toStdString();
+            mixedLine =
+                metrivo::AnswerLineText(input, engine->Units[static_cast<std::size_t>(from)].Name,
+                                        answer, {}, {15, metrivo::DigitGrouping::None, false});
+            return;
+        }
         fromName_ = engine->Units[static_cast<std::size_t>(from)].Name;
         toName_ = engine->Units[static_cast<std::size_t>(to)].Name;
         ui_.LabelDefinition->setText(FromUtf8(metrivo::DefinitionLineText(*engine, from, to)));
@@ -228,8 +237,10 @@ void ConversionPanel::Refresh() noexcept {
     // A result wider than its box shows its leading digits: its tail alone reads as another
     // number (405041 英尺 as "05041 英尺").
     ui_.FlatEdit2->setCursorPosition(0);
-    ui_.LabelAnswer->setText(
-        FromUtf8(metrivo::AnswerLineText(input_, fromName_, result_, toName_, settings_.Shown())));
+    ui_.LabelAnswer->setText(FromUtf8(
+        mixedLine.empty()
+            ? metrivo::AnswerLineText(input_, fromName_, result_, toName_, settings_.Shown())
+            : mixedLine));
     if (fromName_.empty())
         ui_.LabelDefinition->clear();
     if (ui_.TableDw->isVisible() && to >= 0)

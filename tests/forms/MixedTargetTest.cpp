@@ -7,6 +7,7 @@
 #include "UntMain.h"
 
 #include <QFont>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -61,6 +62,13 @@ TEST_F(MixedTargetTest, ChoosingAMixedListShowsTheMixedAnswer) {
     QTest::keyClicks(input, QStringLiteral("1.75"));
     EXPECT_EQ(result->text(), QStringLiteral("5 英尺 8.89763779527559 英寸"));
     target->setCurrentRow(RowOf(target, QStringLiteral("米;厘米")));
+    EXPECT_EQ(result->text(), QStringLiteral("1 米 75 厘米"));
+    EXPECT_EQ(Find<QLabel>(w.get(), "LabelAnswer")->text(),
+              QStringLiteral("1.75 米 = 1 米 75 厘米"));
+    // An expression and an amount in named units reach the list through their exact value.
+    input->setText(QStringLiteral("1+3/4"));
+    EXPECT_EQ(result->text(), QStringLiteral("1 米 75 厘米"));
+    input->setText(QStringLiteral("1米75"));
     EXPECT_EQ(result->text(), QStringLiteral("1 米 75 厘米"));
     input->setText(QStringLiteral("-1.75"));
     EXPECT_EQ(result->text(), QStringLiteral("-1 米 75 厘米"));
