@@ -35,7 +35,7 @@ std::string AnswerMixedTarget(Session &session, std::string_view value, std::str
     const ConversionEngine *engine = nullptr;
     int source = -1;
     for (const std::string &name : names) {
-        const Session::ResolvedPair &pair = session.Resolve(from, name);
+        const Session::ResolvedPair &pair = session.Resolve(from, name, true);
         if (engine != nullptr && &pair.loaded->engine != engine)
             throw Failure(kExitUsage, "混合单位“" + std::string(target) + "”的单位不属于同一类别");
         engine = &pair.loaded->engine;
@@ -48,8 +48,7 @@ std::string AnswerMixedTarget(Session &session, std::string_view value, std::str
         if (const auto decimal = exact::ReadDecimal(TrimControl(typed)))
             return mixed::FormatMixed(mixed::AmountOf(*decimal, sourceUnit), units);
         // An expression (1/3, 1.5万): its exact value, where it is a rational.
-        const Conversion exactValue =
-            engine->Convert(typed, source, source, 15, ExactValue::Keep);
+        const Conversion exactValue = engine->Convert(typed, source, source, 15, ExactValue::Keep);
         if (!exactValue.Exact)
             throw Failure(kExitRefused, "“" + std::string(value) + "”不是合法的数值");
         return mixed::FormatMixed(mixed::AmountOf(*exactValue.Exact, sourceUnit), units);
