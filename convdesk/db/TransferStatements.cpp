@@ -130,8 +130,7 @@ std::optional<double> StoredFactor(const exact::UnitScale &scale) {
 
 int InsertImportedUnit(Connection &connection, int categoryId, const std::string &name, bool isBase,
                        const exact::UnitScale &scale) {
-    const int id =
-        InsertUnit(connection, name, categoryId, StoredFactor(scale), isBase, std::nullopt);
+    const int id = InsertUnit(connection, name, categoryId, StoredFactor(scale), isBase, std::nullopt);
     WriteUnitScale(connection, id, scale);
     return id;
 }
