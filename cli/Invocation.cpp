@@ -322,7 +322,10 @@ const char *UsageText() {
                                            metrivo "5 ft 8 in" cm；单位后的数属于下一个较小单位
   metrivo [-c 类别]                        从标准输入逐行换算，每行“数值 原单位 目标单位”，
                                            或“money 金额”、“temp 数值 c|f|k”；字段以空格或制表符分隔
-  metrivo -l                               列出所有类别
+  metrivo [-c 类别] 数值 原单位 "单位;单位"
+                                           换算成混合单位（从大到小，用分号隔开），
+                                           如 metrivo 1.75 米 "英尺;英寸" 得 5 英尺 8.89… 英寸
+  metrivo -l                               列出所有类别，类别下以制表符开头的行是它的混合单位
   metrivo -l 类别                          列出类别中的单位及其基本单位换算系数
   metrivo -s 文本                          检索名称中含有该文本的单位
   metrivo money [选项] 金额                金额大写，如 metrivo money 1001.5
@@ -334,6 +337,11 @@ const char *UsageText() {
                                            写法不合规定时，其后每行一条“不合规定：……”
   metrivo temp 数值 c|f|k                  摄氏(c)换成华氏，华氏(f)、开尔文(k)换成摄氏，
                                            如 metrivo temp 37 c
+  metrivo export [--all | -c 类别] [文件]  导出自己添加的单位（--all 全部，-c 一个类别）及其
+                                           混合单位，格式与单位目录相同；不给文件时写到标准输出
+  metrivo import 文件 [--on-clash keep|replace|rename]
+                                           导入单位和混合单位；同名而定义不同时保留原有的
+                                           （keep，默认）、采用导入的（replace）或以新名称导入（rename）
   --digits N                               结果保留 N 位有效数字（1 到 15，默认 15）
   --group none|thin|comma                  结果数字每三位分组：不分组、窄空格或逗号
   metrivo --help                           显示本说明

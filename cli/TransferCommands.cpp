@@ -121,8 +121,11 @@ int Export(const std::vector<std::string> &args, const fs::path &dataDir, std::F
         fs::remove(part, error);
         throw Failure(kExitRefused, "不能写入文件 " + *file);
     }
+    const std::string lists = result.mixedLists > 0
+                                  ? "和 " + std::to_string(result.mixedLists) + " 组混合单位"
+                                  : std::string();
     Write(out, "已导出 " + std::to_string(result.categories) + " 个类别中的 " +
-                   std::to_string(result.units) + " 个单位到 " + *file + "\n");
+                   std::to_string(result.units) + " 个单位" + lists + "到 " + *file + "\n");
     return kExitOk;
 }
 

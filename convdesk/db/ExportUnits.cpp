@@ -131,9 +131,41 @@ struct Writer {
             written.emplace(unit->Id, unit);
             ++units;
         }
+        lines += MixedLines(category, written);
         result.text += lines;
         ++result.categories;
         result.units += units;
+    }
+
+    // The lists whose units were all written, as the reader accepts them: plain units each
+    // larger than the next (a list the database holds twice goes once).
+    std::string MixedLines(const db::StoredCategory &category,
+                           const std::map<int, const db::StoredUnit *> &written) {
+        std::string lines;
+        std::set<std::vector<int>> seen;
+        for (const auto &entry : written)
+            if (!entry.second->Scale || entry.second->Scale->Kind != ScaleKind::Plain)
+                return lines; // no sum of parts on a scale with an offset
+        for (const auto &list : category.MixedLists) {
+            std::vector<std::string> names;
+            std::optional<double> previous;
+            for (const int id : list) {
+                const auto unit = written.find(id);
+                if (unit == written.end())
+                    break;
+                const db::StoredUnit &u = *unit->second;
+                if (!u.Factor || (previous && !(*previous > *u.Factor)) ||
+                    u.Name.find(';') != std::string::npos)
+                    break;
+                previous = u.Factor;
+                names.push_back(u.Name);
+            }
+            if (names.size() < 2 || names.size() != list.size() || !seen.insert(list).second)
+                continue;
+            lines += MixedLine(names) + "\n";
+            ++result.mixedLists;
+        }
+        return lines;
     }
 };
 
@@ -155,6 +187,13 @@ std::string UnitLine(const std::string &name, const std::string &definition,
     line += " | | ";
     for (std::size_t i = 0; i < aliases.size(); ++i)
         line += (i ? ", " : "") + aliases[i];
+    return line;
+}
+
+std::string MixedLine(const std::vector<std::string> &units) {
+    std::string line = "mixed: ";
+    for (std::size_t i = 0; i < units.size(); ++i)
+        line += (i ? ";" : "") + units[i];
     return line;
 }
 

@@ -17,6 +17,9 @@
 // back as the same double. The base unit of a category comes first even when it is shipped,
 // so that the file is complete on its own. The source column reads 用户, the version line
 // carries the date of the export.
+//
+// A category's mixed lists follow its units as "mixed:" lines, units by name; a list goes
+// only where every unit of it is written (a user's export leaves out the shipped lists).
 
 #include "TransferStatements.h"
 
@@ -43,6 +46,7 @@ struct ExportResult {
     std::string text; // UTF-8, the catalogue format
     int categories = 0;
     int units = 0;
+    int mixedLists = 0;
     // What could not be written, in Chinese, one line each: a name the format cannot hold
     // ("=" or "|", a line break), a unit no factor converts.
     std::vector<std::string> leftOut;
@@ -66,6 +70,8 @@ std::string CategoryLine(const std::string &name);
 // "name = <definition> | 用户 | | aliases"; definition as DefinitionText gives it.
 std::string UnitLine(const std::string &name, const std::string &definition,
                      const std::vector<std::string> &aliases);
+// "mixed: 市斤;市两;市钱", the units largest first.
+std::string MixedLine(const std::vector<std::string> &units);
 
 // The definition of a unit of map `unit` against a reference of map `reference` (both onto
 // the base unit): "1000 米", "5/9 开尔文 + 5463/20", "100 / 升每百千米". Nothing when

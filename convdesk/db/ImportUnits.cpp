@@ -1,5 +1,6 @@
 #include "ImportUnits.h"
 
+#include "MixedLists.h"
 #include "Transaction.h"
 
 #include "GbkText.h"
@@ -120,6 +121,7 @@ struct Step {
     const catalogue::UnitDef *def = nullptr;
     exact::UnitScale scale;
     int dbId = 0; // the database's unit of that name (Identical, Clash)
+    const db::StoredUnit *dbUnit = nullptr;
 };
 
 struct CategoryPlan {
@@ -183,6 +185,7 @@ void PlanCategory(CategoryPlan &plan) {
                 plan.taken.insert(unit.Name);
             } else {
                 step.dbId = found->second->Id;
+                step.dbUnit = found->second;
                 step.shown.status =
                     Same(step.scale, *found->second) ? Status::Identical : Status::Clash;
             }
@@ -217,6 +220,52 @@ std::vector<CategoryPlan> PlanAll(const catalogue::Catalogue &file,
     return plans;
 }
 
+// A unit as it stands after the import: its id and, for a plain unit, its base factor.
+struct Placed {
+    int id = 0;
+    std::optional<double> factor;
+};
+
+Placed PlacedAs(int id, const exact::UnitScale &scale) {
+    return {id, scale.Kind == ScaleKind::Plain ? scale.Factor.NearestDouble() : std::nullopt};
+}
+
+// The file's lists of the category over its units as imported (a renamed unit under its new
+// name), where every unit is there, plain and smaller than the one before, and the category
+// has no list of those units yet. Returns how many were added.
+int WriteMixedLists(db::Connection &c, const CategoryPlan &plan, int categoryId,
+                    const std::map<std::string, Placed> &placed) {
+    if (plan.file->Mixed.empty())
+        return 0;
+    if (plan.database)
+        for (const auto &unit : plan.database->Units)
+            if (!unit.Scale || unit.Scale->Kind != ScaleKind::Plain)
+                return 0; // no sum of parts on a scale with an offset
+    std::set<std::vector<int>> present;
+    for (auto &list : db::SelectMixedLists(c, categoryId))
+        present.insert(std::move(list.UnitIds));
+    int added = 0;
+    for (const auto &list : plan.file->Mixed) {
+        std::vector<int> ids;
+        std::optional<double> previous;
+        for (const auto &name : list.Units) {
+            const auto unit = placed.find(name);
+            if (unit == placed.end() || !unit->second.factor ||
+                (previous && !(*previous > *unit->second.factor)))
+                break;
+            previous = unit->second.factor;
+            ids.push_back(unit->second.id);
+        }
+        if (ids.size() != list.Units.size() || present.count(ids) != 0)
+            continue;
+        db::CreateMixedListTables(c);
+        db::InsertMixedList(c, categoryId, ids);
+        present.insert(std::move(ids));
+        ++added;
+    }
+    return added;
+}
+
 // Writes one category's plan; the counts go to summary.
 void WriteCategory(db::Connection &c, CategoryPlan &plan,
                    const std::map<UnitKey, ClashChoice> &choices, ClashChoice fallback,
@@ -226,6 +275,7 @@ void WriteCategory(db::Connection &c, CategoryPlan &plan,
         arrives ? db::InsertImportedCategory(c, plan.file->Name) : plan.database->Id;
     summary.categoriesAdded += arrives ? 1 : 0;
     std::map<std::string, int> idOf; // the file's names -> the database's units
+    std::map<std::string, Placed> placed;
     std::vector<std::pair<const Step *, int>> written;
     int baseId = arrives || plan.database->Units.empty() ? 0 : plan.database->Units.front().Id;
     for (auto &step : plan.steps) {
@@ -267,6 +317,9 @@ void WriteCategory(db::Connection &c, CategoryPlan &plan,
         }
         }
         idOf[shown.name] = id;
+        placed[shown.name] = write || !step.dbUnit || !step.dbUnit->Scale
+                                 ? PlacedAs(id, step.scale)
+                                 : PlacedAs(id, *step.dbUnit->Scale);
         if (arrives && step.def == &plan.file->Units.front())
             baseId = id;
         if (write)
@@ -282,6 +335,7 @@ void WriteCategory(db::Connection &c, CategoryPlan &plan,
             if (plan.taken.insert(alias).second)
                 db::InsertImportedAlias(c, id, alias);
     }
+    summary.mixedListsAdded += WriteMixedLists(c, plan, categoryId, placed);
 }
 
 } // namespace
@@ -290,6 +344,8 @@ std::string ChineseReason(const std::string &message) {
     for (const auto &[english, chinese] : kReasons)
         if (message.find(english) != std::string::npos)
             return chinese;
+    if (message.find("mixed list") != std::string::npos)
+        return "混合单位须是本类别中不重复的至少两个普通单位，从大到小，同一组只写一次";
     if (message.find("alias") != std::string::npos ||
         message.find("also a name") != std::string::npos)
         return "别名与同类别中的单位名称或别名重复";
@@ -345,6 +401,8 @@ std::string ImportSummary::Text() const {
                 std::to_string(renamed) + " 个，保留原有的 " + std::to_string(kept) + " 个";
     if (leftOut > 0)
         text += "；无法换算而未导入 " + std::to_string(leftOut) + " 个";
+    if (mixedListsAdded > 0)
+        text += "；新增混合单位 " + std::to_string(mixedListsAdded) + " 组";
     return text + "。";
 }
 

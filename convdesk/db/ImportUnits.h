@@ -13,7 +13,9 @@
 //   identical  the database has it with the same definition (skipped);
 //   clash      the database has a unit of that name with another definition;
 //   left out   its category shares no unit to carry the definitions over.
-// The file's aliases come along where they name nothing else in the category yet.
+// The file's aliases come along where they name nothing else in the category yet, and its
+// mixed lists where every unit of a list is there after the import (the file's unit: a
+// renamed one under its new name) and the category has no list of those units yet.
 
 #include "Catalogue.h"
 #include "ExportUnits.h"
@@ -67,6 +69,7 @@ ImportPlan PlanImport(const catalogue::Catalogue &file,
 struct ImportSummary {
     int added = 0, identical = 0, replaced = 0, renamed = 0, kept = 0, leftOut = 0;
     int categoriesAdded = 0;
+    int mixedListsAdded = 0;
     // One line in Chinese: what was added, skipped, replaced, renamed and kept.
     std::string Text() const;
 };

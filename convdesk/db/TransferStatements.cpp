@@ -2,6 +2,7 @@
 
 #include "AliasStatements.h"
 #include "ExactFactors.h"
+#include "MixedLists.h"
 #include "Schema.h"
 #include "Statements.h"
 #include "UnitRow.h"
@@ -56,7 +57,7 @@ std::vector<StoredCategory> ReadStoredCatalogue(Connection &connection) {
         Statement s(connection, "select LBID, LBMC from LB where LBMC is not null order by LBID");
         while (s.Step()) {
             byId[static_cast<int>(s.ColumnInt(0))] = categories.size();
-            categories.push_back({static_cast<int>(s.ColumnInt(0)), s.ColumnText(1), {}});
+            categories.push_back({static_cast<int>(s.ColumnInt(0)), s.ColumnText(1), {}, {}});
         }
     }
     auto aliases = ReadAliases(connection);
@@ -90,6 +91,9 @@ std::vector<StoredCategory> ReadStoredCatalogue(Connection &connection) {
         else
             units.push_back(std::move(unit));
     }
+    for (auto &category : categories)
+        for (auto &list : SelectMixedLists(connection, category.Id))
+            category.MixedLists.push_back(std::move(list.UnitIds));
     return categories;
 }
 
@@ -130,7 +134,8 @@ std::optional<double> StoredFactor(const exact::UnitScale &scale) {
 
 int InsertImportedUnit(Connection &connection, int categoryId, const std::string &name, bool isBase,
                        const exact::UnitScale &scale) {
-    const int id = InsertUnit(connection, name, categoryId, StoredFactor(scale), isBase, std::nullopt);
+    const int id =
+        InsertUnit(connection, name, categoryId, StoredFactor(scale), isBase, std::nullopt);
     WriteUnitScale(connection, id, scale);
     return id;
 }

@@ -33,9 +33,11 @@ struct StoredCategory {
     int Id = 0;
     std::string Name;
     std::vector<StoredUnit> Units; // the base unit first (when there is one), then DWID order
+    // The category's mixed lists in HHID order, each its unit ids largest first.
+    std::vector<std::vector<int>> MixedLists;
 };
 
-// Every category (LBID order) with its units and aliases; linear in the rows read.
+// Every category (LBID order) with its units, aliases and mixed lists; linear in the rows read.
 std::vector<StoredCategory> ReadStoredCatalogue(Connection &connection);
 
 // (category, unit) names; unit "" stands for the category itself.

@@ -1,8 +1,8 @@
 #include "UntDM.h"
 
-#include "Schema.h"
 #include "NameLookupIndex.h"
 #include "NumberText.h"
+#include "Schema.h"
 #include "UnitListIndex.h"
 
 #include <fstream>

@@ -221,7 +221,9 @@ void ConversionPanel::Refresh() noexcept {
         }
     });
     // A result box emptied (an error, the clear command) stays empty.
-    if (!ui_.FlatEdit2->text().isEmpty() && !result_.empty())
+    // The window's own reason for an input it cannot read stands as it is.
+    if (!ui_.FlatEdit2->text().isEmpty() && !result_.empty() &&
+        result_ != metrivo::kInvalidInputText)
         ui_.FlatEdit2->setText(StyledNumber(result_, settings_.Shown()));
     ui_.LabelAnswer->setText(
         FromUtf8(metrivo::AnswerLineText(input_, fromName_, result_, toName_, settings_.Shown())));

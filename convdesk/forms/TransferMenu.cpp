@@ -96,10 +96,13 @@ void ExportUnitsTo(QWidget *parent, const QString &file, const transfer::ExportS
             QMessageBox::warning(parent, title,
                                  QStringLiteral("不能写入文件 %1（%2）")
                                      .arg(QDir::toNativeSeparators(file), out.errorString())));
-    QString text = QStringLiteral("已导出 %1 个类别中的 %2 个单位到 %3。")
+    const QString lists = result.mixedLists > 0
+                              ? QStringLiteral("和 %1 组混合单位").arg(result.mixedLists)
+                              : QString();
+    QString text = QStringLiteral("已导出 %1 个类别中的 %2 个单位%3到 %4。")
                        .arg(result.categories)
                        .arg(result.units)
-                       .arg(QDir::toNativeSeparators(file));
+                       .arg(lists, QDir::toNativeSeparators(file));
     for (const auto &line : result.leftOut)
         text += QStringLiteral("\n未导出 ") + U(line);
     QMessageBox::information(parent, title, text);

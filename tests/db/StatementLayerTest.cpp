@@ -5,6 +5,8 @@
 #include "AliasStatements.h"
 #include "ExactFactors.h"
 #include "Maintenance.h"
+#include "MixedLists.h"
+#include "NameLookupIndex.h"
 #include "Schema.h"
 #include "SearchStatements.h"
 #include "ShippedMerge.h"
@@ -246,6 +248,8 @@ TEST(Schema, TheShippedFileHasTheTablesTheCreateFunctionsMake) {
     TDMMain fresh(dir.DataDir());
     CreateAliasTable(fresh);
     CreateExactFactorTable(fresh);
+    CreateMixedListTables(fresh);
+    CreateNameLookupIndexes(fresh);
     EXPECT_EQ(schema(*shipped), schema(fresh));
 }
 

@@ -4,6 +4,7 @@
 #include "TransferFixture.h"
 
 #include "Catalogue.h"
+#include "MixedLists.h"
 
 using namespace metrivo;
 using namespace metrivo::transfer;
@@ -142,15 +143,134 @@ TEST(ImportTest, RoundTripIntoAFreshCopyKeepsEveryExactDefinition) {
 TEST(ImportTest, TheWholeCatalogueComesBackAsNothingNew) {
     test::TempDataDir dir;
     db::TDMMain dm(dir.DataDir());
-    const auto exported = ReadImportFile(ExportAll(dm));
+    const std::string all = ExportAll(dm);
+    EXPECT_NE(all.find("mixed: 英尺;英寸\n"), std::string::npos) << "the shipped lists go out";
+    const auto exported = ReadImportFile(all);
     const auto shipped = ReadImportFile(test::ReadText(METRIVO_CATALOGUE_FILE));
+    const auto listsBefore = db::SelectNamedMixedLists(dm.Database()).size();
     for (const auto *file : {&exported, &shipped}) {
         const auto plan = PlanImport(*file, test::Stored(dm));
         EXPECT_EQ(plan.added, 0);
         EXPECT_EQ(plan.clashes, 0);
         EXPECT_EQ(plan.leftOut, 0);
         EXPECT_GT(plan.identical, 500);
+        const auto summary = ApplyImport(dm.Database(), *file, {}, ClashChoice::Keep);
+        EXPECT_EQ(summary.added, 0);
+        EXPECT_EQ(summary.mixedListsAdded, 0) << "an identical list is skipped";
     }
+    EXPECT_EQ(db::SelectNamedMixedLists(dm.Database()).size(), listsBefore);
+}
+
+// The user's lists: 庹;步 over two own units, 打;个 in the own category, and 千米;步 whose
+// 千米 is shipped, so that a user's export leaves it out.
+void AddUserLists(db::TDMMain &dm) {
+    const auto stored = test::Stored(dm);
+    const auto id = [&](const char *category, const char *unit) {
+        return Find(stored, category, unit)->Id;
+    };
+    const int length = test::CategoryId(dm, "长度");
+    db::AddMixedList(dm.Database(), length, {id("长度", "庹"), id("长度", "步")});
+    db::AddMixedList(dm.Database(), length, {id("长度", "千米"), id("长度", "步")});
+    db::AddMixedList(dm.Database(), test::CategoryId(dm, "篮子"),
+                     {id("篮子", "打"), id("篮子", "个")});
+}
+
+bool HasList(db::TDMMain &dm, const std::string &category, const std::vector<std::string> &units) {
+    for (const auto &list : db::SelectNamedMixedLists(dm.Database()))
+        if (list.Category == category && list.Units == units)
+            return true;
+    return false;
+}
+
+TEST(ImportTest, RoundTripCarriesTheUsersMixedLists) {
+    test::TempDataDir mine;
+    db::TDMMain from(mine.DataDir());
+    test::AddUserUnits(from);
+    AddUserLists(from);
+    const auto exported = ExportCatalogue(test::Stored(from), test::ShippedNames(), {}, kDate);
+    EXPECT_EQ(exported.mixedLists, 2);
+    EXPECT_NE(exported.text.find("mixed: 庹;步\n"), std::string::npos) << exported.text;
+    EXPECT_NE(exported.text.find("mixed: 打;个\n"), std::string::npos) << exported.text;
+    EXPECT_EQ(exported.text.find("千米;步"), std::string::npos) << "a list of an unexported unit";
+    EXPECT_EQ(exported.text.find("英尺;英寸"), std::string::npos) << "a shipped list";
+    EXPECT_TRUE(exported.leftOut.empty());
+
+    test::TempDataDir fresh;
+    db::TDMMain to(fresh.DataDir());
+    const auto file = ReadImportFile(exported.text);
+    const auto summary = ApplyImport(to.Database(), file, {}, ClashChoice::Keep);
+    EXPECT_EQ(summary.added, 4);
+    EXPECT_EQ(summary.mixedListsAdded, 2);
+    EXPECT_NE(summary.Text().find("新增混合单位 2 组"), std::string::npos) << summary.Text();
+    EXPECT_TRUE(HasList(to, "长度", {"庹", "步"}));
+    EXPECT_TRUE(HasList(to, "篮子", {"打", "个"}));
+    EXPECT_FALSE(HasList(to, "长度", {"千米", "步"}));
+    // The same file again adds no list twice.
+    EXPECT_EQ(ApplyImport(to.Database(), file, {}, ClashChoice::Keep).mixedListsAdded, 0);
+}
+
+// The database holds the user's 步 = 5/3 米 and 庹 = 1.7 米; the file says 步 = 2 米 and lists
+// 步;庹, which reads largest first only with the file's 步.
+struct MixedImportCase {
+    const char *name;
+    const char *file;
+    ClashChoice choice;
+    bool withoutTable;                 // a database from before mixed lists
+    std::vector<std::string> expected; // the list of 长度 afterwards, empty for none added
+};
+
+TEST(ImportTest, MixedListsTable) {
+    const char *clashing = "version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n步 = 2 米 | 用户\n"
+                           "庹 = 1.7 米 | 用户\nmixed: 步;庹\n";
+    const MixedImportCase cases[] = {
+        {"the file's unit replaces mine", clashing, ClashChoice::Replace, false, {"步", "庹"}},
+        {"the file's unit beside mine under its new name",
+         clashing,
+         ClashChoice::Rename,
+         false,
+         {"步 (导入)", "庹"}},
+        {"mine kept no longer reads largest first", clashing, ClashChoice::Keep, false, {}},
+        {"a list the category holds already",
+         "version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n英尺 = 0.3048 米 | 用户\n"
+         "英寸 = 0.0254 米 | 用户\nmixed: 英尺;英寸\n",
+         ClashChoice::Keep,
+         false,
+         {}},
+        {"a database without the list table gets it",
+         clashing,
+         ClashChoice::Replace,
+         true,
+         {"步", "庹"}},
+    };
+    for (const auto &row : cases) {
+        test::TempDataDir dir;
+        db::TDMMain dm(dir.DataDir());
+        test::AddUserUnits(dm);
+        if (row.withoutTable)
+            dm.Database().Execute("DROP TABLE DWHH");
+        const auto before = db::SelectNamedMixedLists(dm.Database()).size();
+        const auto summary = ApplyImport(dm.Database(), ReadImportFile(row.file), {}, row.choice);
+        EXPECT_EQ(summary.mixedListsAdded, row.expected.empty() ? 0 : 1) << row.name;
+        EXPECT_EQ(db::SelectNamedMixedLists(dm.Database()).size(),
+                  before + (row.expected.empty() ? 0 : 1))
+            << row.name;
+        if (!row.expected.empty()) {
+            EXPECT_TRUE(HasList(dm, "长度", row.expected)) << row.name;
+        }
+    }
+}
+
+TEST(ImportTest, ARefusedListLeavesTheUnitsOfTheImportOutToo) {
+    test::TempDataDir dir;
+    db::TDMMain dm(dir.DataDir());
+    const auto database = db::TDMMain::DatabaseFile(dir.DataDir());
+    dm.Database().Execute("CREATE TRIGGER refuse BEFORE INSERT ON DWHH "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const std::string before = test::DumpUnitDatabase(database);
+    const auto file = ReadImportFile("version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n"
+                                     "步 = 5/3 米 | 用户\nmixed: 步;米\n");
+    EXPECT_THROW(ApplyImport(dm.Database(), file, {}, ClashChoice::Keep), EDBEngineError);
+    EXPECT_EQ(test::DumpUnitDatabase(database), before);
 }
 
 // The database has 步 = 5/3 米 (and 步 (导入) taken for the last row); the file says 0.75 米.
@@ -249,6 +369,9 @@ TEST(ImportTest, DamagedFileIsRefusedNamingTheLineAndChangesNothing) {
         {"not UTF-8", "version: 2026-12-14\n[\xB3\xA4\xB6\xC8]\n", "不是 UTF-8"},
         {"zero factor", "version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n步 = 0 米 | 用户\n",
          "第 4 行：换算系数必须是正数"},
+        {"mixed list not largest first",
+         "version: 2026-12-14\n[长度]\n米 = 1 米 | 用户\n步 = 5/3 米 | 用户\nmixed: 米;步\n",
+         "第 5 行：混合单位"},
     };
     for (const auto &row : cases) {
         try {
