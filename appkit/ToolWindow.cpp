@@ -5,6 +5,7 @@
 
 #include <QDesktopServices>
 #include <QLabel>
+#include <QPalette>
 #include <QUrl>
 
 namespace metrivo {
@@ -13,6 +14,9 @@ void SetUpToolWindow(const ToolWindowParts &parts) {
     ShowOnlyMinimiseButton(parts.window);
     parts.window->setWindowIcon(parts.convert->icon());
     parts.link->setText(QString::fromUtf8(kProductUrl));
+    // The form's navy link cannot be read on a dark desktop's window colour.
+    if (parts.window->palette().color(QPalette::Window).lightness() < 128)
+        parts.link->setStyleSheet(QStringLiteral("color: #8AB4F8;"));
     for (QLineEdit *input : parts.inputs)
         input->installEventFilter(parts.window);
     parts.link->installEventFilter(parts.window);

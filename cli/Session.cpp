@@ -40,17 +40,17 @@ std::string Joined(const std::vector<std::string> &parts, std::string_view separ
 // The engine's message, after a Chinese account of what it means for the user. Its
 // message of a text that is no number stops at a NUL in that text: made again whole.
 Failure Refusal(const Exception &e, std::string_view typed = {}) {
-    const std::string_view name = e.ClassName();
     std::string meaning = "无法换算";
-    if (name == "EAmountTooLarge" || name == "EBelowAbsoluteZero" || name == "EZeroReciprocal")
+    if (dynamic_cast<const EAmountTooLarge *>(&e) || dynamic_cast<const EBelowAbsoluteZero *>(&e) ||
+        dynamic_cast<const EZeroReciprocal *>(&e))
         return Failure(kExitRefused, e.Message());
-    if (name == "EConvertError") {
+    if (dynamic_cast<const EConvertError *>(&e)) {
         meaning = "不是合法的数值";
         if (typed.find('\0') != std::string_view::npos)
             return Failure(kExitRefused, meaning + "（" + InvalidFloatMessage(typed) + "）");
-    } else if (name == "EZeroDivide" || name == "EInvalidOp") {
+    } else if (dynamic_cast<const EZeroDivide *>(&e) || dynamic_cast<const EInvalidOp *>(&e)) {
         meaning = "目标单位的换算系数为零，无法换算";
-    } else if (name == "EOverflow") {
+    } else if (dynamic_cast<const EOverflow *>(&e)) {
         meaning = "结果超出了数值的范围";
     }
     return Failure(kExitRefused, meaning + "（" + e.Message() + "）");

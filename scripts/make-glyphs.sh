@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Draws the main window's glyphs (16x16 ones drawn at 64x64, then scaled down) into
-# convdesk/forms/glyphs/. The PNGs are committed; run this only to change them.
+# Draws the main window's glyphs (16x16 ones drawn at 64x64, then scaled down, and again at
+# 32x32 as <name>_2x for screens of twice the density) into convdesk/forms/glyphs/. The PNGs are committed; run this only to change them.
 set -euo pipefail
 out="$(cd "$(dirname "$0")/.." && pwd)/convdesk/forms/glyphs"
 mkdir -p "$out"
@@ -9,6 +9,7 @@ font=/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
 glyph() { # name, then convert drawing arguments on a 64x64 transparent canvas
     local name=$1; shift
     convert -size 64x64 xc:none "$@" -filter Box -resize 16x16 "PNG32:$out/$name.png"
+    convert -size 64x64 xc:none "$@" -filter Box -resize 32x32 "PNG32:$out/${name}_2x.png"
 }
 
 # 0 swap: two opposed arrows

@@ -3,6 +3,7 @@
 #include "ExactNumber.h"
 #include "NumberText.h"
 #include "TypedText.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <optional>
@@ -42,22 +43,10 @@ std::vector<Char> Decode(std::string_view s) {
     std::vector<Char> out;
     out.reserve(s.size());
     for (std::size_t i = 0; i < s.size();) {
-        const auto b0 = static_cast<unsigned char>(s[i]);
-        const std::size_t length = b0 < 0x80    ? 1
-                                   : b0 >= 0xF0 ? 4
-                                   : b0 >= 0xE0 ? 3
-                                   : b0 >= 0xC0 ? 2
-                                                : 1;
-        char32_t ch = length == 1 ? b0 : b0 & (0x3F >> (length - 1));
-        bool ok = i + length <= s.size();
-        for (std::size_t k = 1; ok && k < length; ++k) {
-            const auto b = static_cast<unsigned char>(s[i + k]);
-            ok = (b & 0xC0) == 0x80;
-            ch = (ch << 6) | (b & 0x3F);
-        }
-        const std::size_t taken = ok ? length : 1;
-        out.push_back({ok ? FoldOperator(ch) : char32_t(0xFFFD), i, i + taken});
-        i += taken;
+        const Utf8Char c = DecodeUtf8(s, i);
+        const bool ok = c.CodePoint != kMalformedUtf8;
+        out.push_back({ok ? FoldOperator(c.CodePoint) : char32_t(0xFFFD), i, i + c.Length});
+        i += c.Length;
     }
     return out;
 }

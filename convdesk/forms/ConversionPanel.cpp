@@ -225,6 +225,9 @@ void ConversionPanel::Refresh() noexcept {
     if (!ui_.FlatEdit2->text().isEmpty() && !result_.empty() &&
         result_ != metrivo::kInvalidInputText)
         ui_.FlatEdit2->setText(StyledNumber(result_, settings_.Shown()));
+    // A result wider than its box shows its leading digits: its tail alone reads as another
+    // number (405041 英尺 as "05041 英尺").
+    ui_.FlatEdit2->setCursorPosition(0);
     ui_.LabelAnswer->setText(
         FromUtf8(metrivo::AnswerLineText(input_, fromName_, result_, toName_, settings_.Shown())));
     if (fromName_.empty())

@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <string>
+
 namespace {
 
 struct GlyphPixels {
@@ -26,5 +28,9 @@ QPixmap GlyphPixmap(std::string_view name) {
 }
 
 QIcon GlyphIcon(std::string_view name) {
-    return QIcon(GlyphPixmap(name));
+    QIcon icon(GlyphPixmap(name));
+    // The same drawing at 32x32: a screen of twice the density shows it sharp.
+    if (const QPixmap large = GlyphPixmap(std::string(name) + "_2x"); !large.isNull())
+        icon.addPixmap(large);
+    return icon;
 }

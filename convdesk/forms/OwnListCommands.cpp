@@ -221,8 +221,11 @@ void OwnListCommands::ListsFilled() {
     UpdateCommands();
 }
 
-void OwnListCommands::ResultShown() {
-    if (!readOnly_)
+void OwnListCommands::ResultShown(bool isNumber) {
+    numberShown_ = isNumber;
+    if (readOnly_ || !isNumber)
+        pause_->stop();
+    else
         pause_->start();
 }
 
@@ -230,7 +233,7 @@ void OwnListCommands::RecordShown() {
     pause_->stop();
     const QString input = w_.input->text().trimmed();
     const QString result = w_.result->text();
-    if (readOnly_ || input.isEmpty() || result.isEmpty() ||
+    if (readOnly_ || !numberShown_ || input.isEmpty() || result.isEmpty() ||
         result == QString::fromUtf8(metrivo::kInvalidInputText) || w_.source->currentRow() < 0 ||
         w_.target->currentRow() < 0)
         return;

@@ -60,8 +60,9 @@ public:
                                               std::vector<metrivo::db::UnitRow> units);
     // Hook once both lists show the units: takes the hidden ones out.
     void ListsFilled();
-    // Hook of every conversion shown: it counts once it has stood still.
-    void ResultShown();
+    // Hook of every conversion shown: a number counts once it has stood still; anything
+    // else (a reason, an unfinished expression) never does.
+    void ResultShown(bool isNumber);
     // Records the conversion on screen, if there is a complete one.
     void RecordShown();
 
@@ -106,6 +107,7 @@ private:
     OwnListWidgets w_;
     ListCommands lists_[2];
     QTimer *pause_;
+    bool numberShown_ = false;
     bool readOnly_;
     int categoryId_ = -1;
     std::vector<int> favourites_; // of the category loaded, in order, all among its units

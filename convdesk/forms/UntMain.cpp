@@ -463,7 +463,7 @@ void TFrmMain::FlatEdit1Change() {
             SelectUnitsSilently(answer.NamedUnit, target);
         const bool invalid = answer.Result == metrivo::Conversion::Kind::Invalid;
         ui->FlatEdit2->setText(FromUtf8(invalid ? answer.Reason : answer.Text));
-        OwnLists->ResultShown();
+        OwnLists->ResultShown(answer.Result == metrivo::Conversion::Kind::Number);
     } catch (...) {
         // No result may stand beside an input it does not belong to.
         ui->FlatEdit2->clear();
@@ -661,6 +661,8 @@ void TFrmMain::HfsjkExecute() {
 }
 
 void TFrmMain::ReloadAfterTransfer() {
+    // Every name may have changed: nothing of the index read before is kept.
+    metrivo::names::ForgetSharedNameIndex();
     ui->QuickFind->Invalidate();
     LoadCategories();
     RestoreLastCategory();

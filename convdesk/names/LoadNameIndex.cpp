@@ -31,13 +31,15 @@ void CountNameWrite(void *, int, const char *, const char *table, sqlite3_int64)
 }
 
 // What tells one state of a database from another: the connection, its file, its own
-// writes to the names, the version other connections' commits give it, the last unit and
-// alias rows, and the categories.
+// writes to the names, the version other connections' commits give it, the schema cookie
+// (a backup copied into the connection passes the update hook by and raises it), the last
+// unit and alias rows, and the categories.
 struct DatabaseState {
     const sqlite3 *connection = nullptr;
     std::string file;
     long long nameWrites = 0;
     long long version = -1;
+    long long schema = -1;
     // A table emptied at once passes the update hook by: its last rows tell.
     long long lastUnit = -1;
     long long lastAlias = -1;
@@ -78,6 +80,7 @@ DatabaseState StateOf(db::TDMMain &dm) {
                         file ? file : "",
                         Writes().count,
                         Number(db, "PRAGMA data_version"),
+                        Number(db, "PRAGMA schema_version"),
                         Number(db, "select max(DWID) from DW"),
                         Number(db, "select max(rowid) from DWBM"),
                         {}};

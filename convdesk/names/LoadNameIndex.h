@@ -14,7 +14,8 @@ std::unique_ptr<NameIndex> LoadNameIndex(db::TDMMain &dm);
 
 // The index of the data module's database as it is now, shared by every window that
 // searches: read at the first call and again only once the database has changed (a write
-// through this connection or a commit through another), or after ForgetSharedNameIndex.
+// through this connection, a commit through another, a backup restored into it), or after
+// ForgetSharedNameIndex.
 // Reading a large database takes seconds; asking again costs two small statements.
 // Engine failures propagate as EDBEngineError and leave the last index in place.
 std::shared_ptr<const NameIndex> SharedNameIndex(db::TDMMain &dm);

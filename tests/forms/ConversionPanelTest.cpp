@@ -182,6 +182,20 @@ TEST_F(ConversionPanelTest, TableHoldsEveryUnitOfTheCategoryAndFollowsTheKeystro
     EXPECT_TRUE(errors.empty());
 }
 
+// A result wider than its box is shown from its first digit, in a narrow window too.
+TEST_F(ConversionPanelTest, ALongResultShowsItsLeadingDigits) {
+    AddCategories();
+    auto w = Open();
+    w->resize(w->minimumSizeHint().width(), w->height());
+    ShowCategory(w.get(), "长度");
+    Pick(w.get(), 2, 4); // 千米 to 估尺
+    Type(w.get(), QStringLiteral("123456789.123456"));
+    const QLineEdit *result = Result(w.get());
+    ASSERT_GT(result->fontMetrics().horizontalAdvance(result->text()), result->width());
+    EXPECT_EQ(result->cursorPosition(), 0);
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ConversionPanelTest, ClickOrEnterInTheTableMakesTheRowTheTarget) {
     AddCategories();
     auto w = Open();

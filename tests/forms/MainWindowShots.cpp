@@ -1,10 +1,13 @@
 // Opens the main window on a copy of the shipped database in the handbook's style, for
 // looking at it on a real display (scripts/screenshot.sh). Not a test.
-// Usage: main_window_shots [dark] [table]: a dark desktop palette; the table of every unit.
+// Usage: main_window_shots [dark] [table] [mixed]: a dark desktop palette; the table of every
+// unit; 英尺;英寸 as the target.
 #include "HandbookStyle.h"
 #include "ProgramDir.h"
+#include "ShotPalette.h"
 #include "TApplication.h"
 #include "TestSupport.h"
+#include "UnitListView.h"
 #include "UntMain.h"
 
 #include <QAction>
@@ -13,28 +16,6 @@
 #include <QLineEdit>
 
 using namespace metrivo;
-
-namespace {
-
-QPalette DarkDesktop() {
-    QPalette dark;
-    const QColor window(0x35, 0x35, 0x35), base(0x2A, 0x2A, 0x2A), text(0xEE, 0xEE, 0xEE);
-    for (const auto &[role, colour] :
-         {std::pair{QPalette::Window, window}, std::pair{QPalette::WindowText, text},
-          std::pair{QPalette::Base, base}, std::pair{QPalette::AlternateBase, window},
-          std::pair{QPalette::Text, text}, std::pair{QPalette::Button, window},
-          std::pair{QPalette::ButtonText, text},
-          std::pair{QPalette::Highlight, QColor(0x2A, 0x82, 0xDA)},
-          std::pair{QPalette::HighlightedText, QColor(Qt::black)},
-          std::pair{QPalette::PlaceholderText, QColor(0x90, 0x90, 0x90)},
-          std::pair{QPalette::Light, window.lighter(150)},
-          std::pair{QPalette::Mid, window.darker(120)},
-          std::pair{QPalette::Dark, window.darker(150)}})
-        dark.setColor(role, colour);
-    return dark;
-}
-
-} // namespace
 
 int main(int argc, char **argv) {
     TApplication app(argc, argv);
@@ -51,6 +32,12 @@ int main(int argc, char **argv) {
         window.findChild<QAction *>(QStringLiteral("ShowTable"))->trigger();
     window.move(20, 20);
     window.show();
+    if (args.contains(QStringLiteral("mixed"))) {
+        auto *target = window.findChild<UnitListView *>(QStringLiteral("RzListBoxDw2"));
+        for (int row = 0; row < target->count(); ++row)
+            if (target->text(row) == QStringLiteral("英尺;英寸"))
+                target->setCurrentRow(row);
+    }
     window.findChild<QLineEdit *>(QStringLiteral("FlatEdit1"))->setText(QStringLiteral("123456.5"));
     return app.exec();
 }

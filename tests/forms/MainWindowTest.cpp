@@ -262,6 +262,9 @@ TEST_F(MainWindowTest, EveryToolBarCommandAndTheArrowShowTheirGlyph) {
         if (!action->isSeparator() && !qobject_cast<QWidgetAction *>(action)) {
             EXPECT_EQ(action->icon().pixmap(16, 16).size(), QSize(16, 16))
                 << action->objectName().toStdString();
+            // Drawn at 32x32 too: a 2x screen never shows a 16-pixel glyph blown up.
+            EXPECT_TRUE(action->icon().availableSizes().contains(QSize(32, 32)))
+                << action->objectName().toStdString();
         }
     }
     const auto *arrow = w->findChild<QLabel *>(QStringLiteral("Image1"));

@@ -287,8 +287,9 @@ TEST_F(OwnListsWindowTest, AConversionCountsOnceItStandsStillNotAtEveryKeystroke
 
     // Input that is no number is no conversion.
     Input(w.get())->setText("1e2e");
-    ASSERT_EQ(Result(w.get())->text(), "含有非法字符!");
-    EndPause(w.get());
+    ASSERT_EQ(Result(w.get())->text(), "无法识别“e”");
+    EXPECT_FALSE(Pause(w.get())->isActive());
+    QMetaObject::invokeMethod(Pause(w.get()), "timeout");
     EXPECT_EQ(History().size(), 1u);
 
     // Copying the result counts at once.

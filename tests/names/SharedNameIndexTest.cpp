@@ -3,6 +3,7 @@
 // change to the names, whether made through the data module or through another connection.
 
 #include "AliasStatements.h"
+#include "DatabaseBackup.h"
 #include "LoadNameIndex.h"
 #include "Maintenance.h"
 #include "Statements.h"
@@ -118,6 +119,30 @@ TEST_P(SharedNameIndexChangeTest, AChangeThroughAnotherConnectionIsSeen) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, SharedNameIndexChangeTest, ::testing::ValuesIn(kChanges),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A restore copies the backup's pages into the open connection: no row passes the update
+// hook and no other connection commits. The unit gone is neither the last unit nor in a
+// category of its own, so only the restore itself can tell.
+TEST_F(SharedNameIndexTest, ARestoreIntoTheOpenConnectionIsSeen) {
+    test::TempDataDir older;
+    std::string gone;
+    std::filesystem::path backup;
+    {
+        db::TDMMain other(older.DataDir());
+        const auto units = db::SelectUnits(other, categoryId);
+        const int base = db::SelectBaseUnitId(other, categoryId).value();
+        const auto middle = std::find_if(units.begin() + 1, units.end() - 1,
+                                         [&](const auto &unit) { return unit.Id != base; });
+        ASSERT_NE(middle, units.end() - 1);
+        gone = middle->Name;
+        db::DeleteUnit(other, categoryId, middle->Id);
+        backup = transfer::DatabaseFileOf(other.Database());
+    }
+    ASSERT_TRUE(HasUnit(*names::SharedNameIndex(*dm), gone));
+    transfer::RestoreDatabase(dm->Database(), transfer::DatabaseFileOf(dm->Database()), backup,
+                              "2026-01-02");
+    EXPECT_FALSE(HasUnit(*names::SharedNameIndex(*dm), gone));
+}
 
 TEST_F(SharedNameIndexTest, AnotherDatabaseGetsItsOwnIndex) {
     db::InsertUnit(*dm, "只在第一份", categoryId, 2.0, false, {});

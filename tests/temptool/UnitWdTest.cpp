@@ -5,12 +5,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QColor>
 #include <QDesktopServices>
 #include <QInputMethodEvent>
 #include <QStyleOptionButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace metrivo;
 
@@ -54,6 +57,27 @@ protected:
 
     TFormWd form;
 };
+
+// On a dark desktop the product link is drawn light enough to read on the dark window.
+TEST(TempToolDarkDesktop, TheLinkIsReadable) {
+    const QPalette saved = QApplication::palette();
+    QPalette dark = saved;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    {
+        TFormWd form;
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const QImage shot = form.Label3->grab().toImage();
+        int lightest = 0;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                lightest = std::max(lightest, QColor(shot.pixel(x, y)).lightness());
+        EXPECT_GT(lightest, 150);
+    }
+    QApplication::setPalette(saved);
+}
 
 TEST_F(TempToolWindow, AtStartTheButtonWrites32) {
     EXPECT_EQ(form.Edit2->text(), "");
