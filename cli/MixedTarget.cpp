@@ -35,7 +35,7 @@ std::string AnswerMixedTarget(Session &session, std::string_view value, std::str
     const ConversionEngine *engine = nullptr;
     int source = -1;
     for (const std::string &name : names) {
-        const Session::ResolvedPair &pair = session.Resolve(from, name);
+        const Session::ResolvedPair &pair = session.Resolve(from, name, true);
         if (engine != nullptr && &pair.loaded->engine != engine)
             throw Failure(kExitUsage, "混合单位“" + std::string(target) + "”的单位不属于同一类别");
         engine = &pair.loaded->engine;

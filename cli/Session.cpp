@@ -22,6 +22,9 @@ namespace {
 // longer pairs are looked up again, and cost no more than reading them.
 constexpr std::size_t kRememberedFailures = 4096;
 constexpr std::size_t kRememberedKeyBytes = 1024;
+// Units of one category a run reads one by one; a batch that asks for more loads the
+// category whole, once.
+constexpr std::size_t kFewUnits = 32;
 
 std::string Quoted(std::string_view text) {
     return "“" + std::string(text) + "”";
@@ -136,12 +139,37 @@ Session::LoadedCategory &Session::Load(int categoryId) {
     auto &slot = loaded_[categoryId];
     if (!slot) {
         slot = std::make_unique<LoadedCategory>();
+        slot->categoryId = categoryId;
+        slot->whole = true;
         slot->engine.SetUnits(db::SelectUnits(dm_, categoryId));
         // The lists read a bare trailing number (1米75) in a value.
         for (db::StoredMixedList &list : db::SelectMixedLists(dm_, categoryId))
             slot->engine.MixedLists.push_back({std::move(list.UnitIds)});
         for (std::size_t i = 0; i < slot->engine.Units.size(); ++i)
             slot->position.emplace(slot->engine.Units[i].Id, static_cast<int>(i));
+    }
+    return *slot;
+}
+
+Session::LoadedCategory &Session::LoadPair(const Unit &from, const Unit &to) {
+    const int categoryId = from.CategoryId;
+    if (const auto whole = loaded_.find(categoryId); whole != loaded_.end())
+        return *whole->second;
+    auto &slot = few_[categoryId];
+    if (!slot) {
+        slot = std::make_unique<LoadedCategory>();
+        slot->categoryId = categoryId;
+    }
+    if (slot->position.size() + 2 > kFewUnits)
+        return Load(categoryId);
+    for (const int id : {from.Id, to.Id}) {
+        if (slot->position.count(id))
+            continue;
+        std::optional<db::UnitRow> row = db::SelectUnit(dm_, id);
+        if (!row)
+            continue; // removed since its name was read: told by the caller
+        slot->position.emplace(id, static_cast<int>(slot->engine.Units.size()));
+        slot->engine.Units.push_back(std::move(*row));
     }
     return *slot;
 }
@@ -247,10 +275,15 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
     return {a.front(), b.front()};
 }
 
-const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string_view to) {
+const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string_view to,
+                                              bool whole) {
     key_.assign(from).append(1, '\t').append(to);
-    if (const auto known = resolved_.find(key_); known != resolved_.end())
-        return known->second;
+    if (const auto known = resolved_.find(key_); known != resolved_.end()) {
+        // Once the category is loaded whole, every pair answers from the same engine.
+        const LoadedCategory &loaded = *known->second.loaded;
+        if (loaded.whole || (!whole && !loaded_.count(loaded.categoryId)))
+            return known->second;
+    }
     if (const auto refused = failed_.find(key_); refused != failed_.end())
         throw refused->second;
     const Unit *source = nullptr;
@@ -261,7 +294,7 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
         Remember(failure);
         throw;
     }
-    LoadedCategory &loaded = Load(source->CategoryId);
+    LoadedCategory &loaded = whole ? Load(source->CategoryId) : LoadPair(*source, *target);
     const auto fromIndex = loaded.position.find(source->Id);
     const auto toIndex = loaded.position.find(target->Id);
     if (fromIndex == loaded.position.end() || toIndex == loaded.position.end())
@@ -295,12 +328,10 @@ std::string Session::Convert(std::string_view value, std::string_view from, std:
 void Session::Name(LoadedCategory &loaded) {
     if (loaded.named)
         return;
-    if (!aliases_)
-        aliases_ = db::SelectAllAliases(dm_);
     auto names = std::make_shared<UnitNames>();
     for (std::size_t i = 0; i < loaded.engine.Units.size(); ++i)
         names->Add(loaded.engine.Units[i].Name, static_cast<int>(i));
-    for (const auto &row : *aliases_)
+    for (const auto &row : db::SelectCategoryAliases(dm_, loaded.categoryId))
         if (const auto unit = loaded.position.find(row.UnitId); unit != loaded.position.end())
             names->Add(row.Alias, unit->second);
     loaded.engine.Names = std::move(names);
@@ -311,6 +342,31 @@ std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int 
                             int toIndex) {
     // Full-width digits read as the handbook's input box reads them.
     const std::string typed = FoldFullWidth(value);
+    if (!loaded.whole) {
+        // A plain number needs the two units only; any other value reads as it reads among
+        // every unit of the category.
+        if (ParseValidNumber(TrimControl(typed))) {
+            try {
+                if (display_.digits == 15)
+                    if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
+                        return GroupDigits(*plain, display_.grouping);
+                const Conversion answer =
+                    loaded.engine.Convert(typed, fromIndex, toIndex, display_.digits);
+                if (answer.Result == Conversion::Kind::Number)
+                    return GroupDigits(answer.Text, display_.grouping);
+            } catch (const Exception &e) {
+                throw Refusal(e, value);
+            }
+        }
+        const int fromId = loaded.engine.Units[static_cast<std::size_t>(fromIndex)].Id;
+        const int toId = loaded.engine.Units[static_cast<std::size_t>(toIndex)].Id;
+        LoadedCategory &whole = Load(loaded.categoryId);
+        const auto from = whole.position.find(fromId);
+        const auto to = whole.position.find(toId);
+        if (from == whole.position.end() || to == whole.position.end())
+            throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
+        return Answer(whole, value, from->second, to->second);
+    }
     if (fromIndex < 0)
         Name(loaded);
     Conversion answer;

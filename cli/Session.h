@@ -23,8 +23,9 @@ namespace metrivo::cli {
 std::string AnswerMoney(std::string_view amountText, const MoneyOptions &options = {});
 std::string AnswerTemp(std::string_view valueText, std::string_view scale);
 
-// One run over an open database: the directory is read once, each category's units are
-// loaded into an engine the first time a conversion needs them.
+// One run over an open database: the directory is read once. A conversion of a plain number
+// reads only its two units; a category's units are loaded into an engine at once the first
+// time a value names units, a list needs them, or a batch has asked for many of them.
 class Session {
 public:
     // Reads the directory; `category` (from -c) must name a category, else Failure.
@@ -53,8 +54,10 @@ private:
     friend std::string AnswerMixedTarget(Session &, std::string_view, std::string_view,
                                          std::string_view);
     struct LoadedCategory {
+        int categoryId = 0;
         ConversionEngine engine;
         std::unordered_map<int, int> position; // unit id -> index in engine.Units
+        bool whole = false;                    // every unit of the category, else a few
         bool named = false;                    // engine.Names holds the aliases
     };
     using Unit = UnitDirectory::Unit;
@@ -67,6 +70,8 @@ private:
     };
 
     LoadedCategory &Load(int categoryId);
+    // The category's whole engine if it is loaded, else its few units with these two added.
+    LoadedCategory &LoadPair(const Unit &from, const Unit &to);
     // The category's names and aliases for values that name units, read at the first such
     // value of the run.
     void Name(LoadedCategory &loaded);
@@ -75,17 +80,18 @@ private:
     std::vector<const Unit *> FindUnit(const std::string &name) const;
     std::pair<const Unit *, const Unit *> ResolvePair(const std::string &from,
                                                       const std::string &to) const;
-    const ResolvedPair &Resolve(std::string_view from, std::string_view to);
+    // whole: in the engine of the whole category (a mixed target's units).
+    const ResolvedPair &Resolve(std::string_view from, std::string_view to, bool whole = false);
     void Remember(const Failure &failure); // the failure of the pair in key_
 
     db::TDMMain &dm_;
     UnitDirectory directory_;
     const UnitDirectory::Category *category_ = nullptr;
-    std::unordered_map<int, std::unique_ptr<LoadedCategory>> loaded_;
-    std::unordered_map<std::string, ResolvedPair> resolved_; // key: from "\t" to
-    std::unordered_map<std::string, Failure> failed_;        // the same key, a few pairs
-    std::optional<std::vector<db::AliasRow>> aliases_;       // read at the first use
-    std::string key_;                                        // reused, so a hit allocates nothing
+    std::unordered_map<int, std::unique_ptr<LoadedCategory>> loaded_; // whole categories
+    std::unordered_map<int, std::unique_ptr<LoadedCategory>> few_;    // units read one by one
+    std::unordered_map<std::string, ResolvedPair> resolved_;          // key: from "\t" to
+    std::unordered_map<std::string, Failure> failed_;                 // the same key, a few pairs
+    std::string key_; // reused, so a hit allocates nothing
 };
 
 } // namespace metrivo::cli

@@ -46,4 +46,16 @@ std::vector<AliasRow> SelectAllAliases(Connection &connection) {
     return rows;
 }
 
+std::vector<AliasRow> SelectCategoryAliases(Connection &connection, int categoryId) {
+    if (!TableExists(connection, kAliasTable))
+        return {};
+    Statement s(connection, "select DWBM.DWID, BM from DWBM join DW on DW.DWID = DWBM.DWID "
+                            "where DW.SSLBID = ? order by DWBM.rowid");
+    s.Bind(categoryId);
+    std::vector<AliasRow> rows;
+    while (s.Step())
+        rows.push_back({static_cast<int>(s.ColumnInt(0)), s.ColumnText(1)});
+    return rows;
+}
+
 } // namespace metrivo::db

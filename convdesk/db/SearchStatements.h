@@ -36,5 +36,7 @@ std::vector<UnitSearchRow> SelectAllUnitsWithCategory(Connection &connection);
 // Every alias of table DWBM in row order. A database without the table (made before
 // aliases existed) has no aliases: empty.
 std::vector<AliasRow> SelectAllAliases(Connection &connection);
+// The aliases of one category's units, in the same order.
+std::vector<AliasRow> SelectCategoryAliases(Connection &connection, int categoryId);
 
 } // namespace metrivo::db

@@ -12,14 +12,18 @@ std::vector<CategoryRow> ReadCategoryTable(Connection &connection) {
     return rows;
 }
 
-std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId) {
+namespace {
+
+// The units that `where` (on DW, one bound id) selects, in DWID order.
+std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id) {
     // The exact factors only where the database has them: an older copy lacks the table.
     const bool exact = HasExactFactorTable(connection);
-    Statement s(connection,
-                exact ? "select DW.DWID, DWMC, JBBZ, JQBZ, LX, PY from DW left join DWJQ on "
-                        "DWJQ.DWID = DW.DWID where SSLBID = ? order by DW.DWID"
-                      : "select DWID, DWMC, JBBZ from DW where SSLBID = ? order by DWID");
-    s.Bind(categoryId);
+    std::string sql = exact ? "select DW.DWID, DWMC, JBBZ, JQBZ, LX, PY from DW left join DWJQ on "
+                              "DWJQ.DWID = DW.DWID where "
+                            : "select DWID, DWMC, JBBZ from DW where ";
+    sql.append(where).append(" = ? order by DW.DWID");
+    Statement s(connection, sql);
+    s.Bind(id);
     std::vector<UnitRow> rows;
     while (s.Step()) {
         UnitRow row{
@@ -29,6 +33,19 @@ std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId) {
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+} // namespace
+
+std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId) {
+    return ReadUnits(connection, "SSLBID", categoryId);
+}
+
+std::optional<UnitRow> SelectUnit(Connection &connection, int unitId) {
+    std::vector<UnitRow> rows = ReadUnits(connection, "DW.DWID", unitId);
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
 }
 
 std::optional<UnitPair> SelectUnitPair(Connection &connection, int categoryId) {

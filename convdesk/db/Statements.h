@@ -34,6 +34,8 @@ std::vector<CategoryRow> ReadCategoryTable(Connection &connection);
 // table DWJQ holds one that JBBZ still matches, or its kind, exact factor and offset for a
 // unit with an offset or a reciprocal unit (ReadScale). Unknown category: empty list.
 std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId);
+// One unit read as SelectUnits reads it, by its id; nothing when there is none.
+std::optional<UnitRow> SelectUnit(Connection &connection, int unitId);
 
 // The remembered unit pair of a category; nothing when no such category. NULL reads "".
 std::optional<UnitPair> SelectUnitPair(Connection &connection, int categoryId);

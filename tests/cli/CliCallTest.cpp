@@ -2,6 +2,8 @@
 // gist of the Chinese message on standard error for every refusal.
 #include "CliProcess.h"
 
+#include <sstream>
+
 #include <gtest/gtest.h>
 
 using namespace metrivo;
@@ -239,4 +241,76 @@ TEST(CliBatch, LineThatIsNotUtf8IsRefused) {
     EXPECT_EQ(outcome.out, "\n0.001\n");
     EXPECT_EQ(outcome.status, 1);
     EXPECT_NE(outcome.err.find("UTF-8"), std::string::npos);
+}
+
+// A batch reads a pair's two units alone until a line needs the whole category (a value that
+// names units, a mixed target); whichever came first, each line answers as its own call.
+TEST(CliBatch, EachLineAnswersAsItsOwnCall) {
+    struct Line {
+        const char *name;
+        const char *text;
+    };
+    const Line lines[] = {
+        {"plain number", "1.75 米 英尺"},
+        {"same pair, a value naming units", "1米75 米 英尺"},
+        {"mixed target after the plain pair", "1.75 米 米;厘米"},
+        {"plain number after the category was loaded", "1.75 米 英尺"},
+        {"new pair of the loaded category", "3 英尺 米"},
+        {"expression without names", "1/3 市斤 千克"},
+        {"plain number of that pair again", "2 市斤 千克"},
+        {"value names units, no source", "5尺3寸 米"},
+        {"offset scale", "-40 摄氏度 华氏度"},
+        {"below absolute zero", "-300 摄氏度 开尔文"},
+        {"exact factors", "0.1 英里 英尺"},
+        {"number too large", "1e308 光年 毫米"},
+        {"not a number", "x 米 英尺"},
+        {"mixed target first in its category", "90061 秒 天;小时;分钟;秒"},
+        {"plain pair after that mixed target", "1 小时 秒"},
+    };
+    QByteArray input;
+    std::string expected;
+    for (const Line &line : lines) {
+        input += QByteArray(line.text) + '\n';
+        QStringList words = QString::fromUtf8(line.text).split(QLatin1Char(' '));
+        const auto alone = test::RunMetrivo(test::StagedMetrivo(), words);
+        expected += alone.out.empty() ? "\n" : alone.out;
+    }
+    const auto batch = Staged({}, input);
+    std::istringstream got(batch.out);
+    std::istringstream want(expected);
+    for (const Line &line : lines) {
+        SCOPED_TRACE(line.name);
+        std::string gotLine;
+        std::string wantLine;
+        std::getline(got, gotLine);
+        std::getline(want, wantLine);
+        EXPECT_EQ(gotLine, wantLine) << line.text;
+    }
+    EXPECT_EQ(batch.out, expected);
+}
+
+// A mixed target whose units come after a batch has read many units of the category one by
+// one: all its units answer from one engine, as in a call of its own.
+TEST(CliBatch, MixedTargetAfterManyUnitsOfItsCategory) {
+    const auto listed = Staged({"-l", "长度"});
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    QByteArray input;
+    std::string expected;
+    std::istringstream units(listed.out);
+    int before = 29; // with 米, one short of what the target's first unit still joins
+    for (std::string line; before > 0 && std::getline(units, line);) {
+        const std::string name = line.substr(0, line.find('\t'));
+        if (name == "米" || name == "英里" || name == "码" || name == "英尺")
+            continue;
+        --before;
+        input += QByteArray::fromStdString("1 " + name + " 米\n");
+        expected += Staged({"-c", "长度", "1", name.c_str(), "米"}).out;
+    }
+    input += "1000 米 英里;码;英尺\n";
+    const auto alone = Staged({"-c", "长度", "1000", "米", "英里;码;英尺"});
+    ASSERT_EQ(alone.status, 0) << alone.err;
+    expected += alone.out;
+    const auto batch = Staged({"-c", "长度"}, input);
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    EXPECT_EQ(batch.out, expected);
 }

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using namespace metrivo;
@@ -250,4 +251,40 @@ TEST(Schema, TheShippedFileHasTheTablesTheCreateFunctionsMake) {
     CreateMixedListTables(fresh);
     CreateNameLookupIndexes(fresh);
     EXPECT_EQ(schema(*shipped), schema(fresh));
+}
+
+// One unit read by its id, and one category's aliases, are the rows the whole reads give:
+// factor, exact factor, kind and offset alike, aliases in their order.
+TEST(UnitRows, OneUnitAndOneCategorysAliasesAsTheWholeReadsGiveThem) {
+    test::TempDataDir data;
+    TDMMain dm(data.DataDir());
+    const std::vector<AliasRow> everyAlias = SelectAllAliases(dm);
+    int largestId = 0;
+    for (const CategoryRow &category : ReadCategoryTable(dm)) {
+        SCOPED_TRACE(category.Name);
+        std::vector<int> ids;
+        for (const UnitRow &row : SelectUnits(dm, category.Id)) {
+            SCOPED_TRACE(row.Name);
+            ids.push_back(row.Id);
+            largestId = std::max(largestId, row.Id);
+            const std::optional<UnitRow> one = SelectUnit(dm, row.Id);
+            ASSERT_TRUE(one);
+            EXPECT_EQ(one->Id, row.Id);
+            EXPECT_EQ(one->Name, row.Name);
+            EXPECT_EQ(one->Factor, row.Factor);
+            EXPECT_EQ(one->Exact, row.Exact);
+            EXPECT_EQ(one->Kind, row.Kind);
+            EXPECT_EQ(one->Offset, row.Offset);
+        }
+        std::vector<std::pair<int, std::string>> expected;
+        for (const AliasRow &alias : everyAlias)
+            if (std::find(ids.begin(), ids.end(), alias.UnitId) != ids.end())
+                expected.emplace_back(alias.UnitId, alias.Alias);
+        std::vector<std::pair<int, std::string>> read;
+        for (const AliasRow &alias : SelectCategoryAliases(dm, category.Id))
+            read.emplace_back(alias.UnitId, alias.Alias);
+        EXPECT_EQ(read, expected);
+    }
+    EXPECT_FALSE(SelectUnit(dm, largestId + 1)) << "no such unit";
+    EXPECT_TRUE(SelectCategoryAliases(dm, -1).empty());
 }
