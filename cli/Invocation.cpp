@@ -1,5 +1,7 @@
 #include "Invocation.h"
 
+#include "Utf8.h"
+
 #include <cctype>
 
 namespace metrivo::cli {
@@ -81,9 +83,10 @@ bool TakeMoneyOption(const std::vector<std::string> &args, std::size_t &i, Money
 }
 
 // "5尺3寸 米", "5 ft 8 in cm", "5尺 3寸 米": a value that names its units and the target,
-// as value, "" and target. Three operands whose value is a number keep their three parts.
+// as value, "" and target. Three operands keep their three parts unless the second is the
+// rest of an amount the first began (3寸 after 5尺): "1米75 米 厘米" converts 1米75 from 米.
 std::vector<std::string> ConversionOperands(const std::vector<std::string> &operands) {
-    if (operands.size() == 3 && !ValueNamesUnits(operands.front()))
+    if (operands.size() == 3 && !SplitsAnAmount(operands[0], operands[1]))
         return operands;
     std::string value;
     for (std::size_t i = 0; i + 1 < operands.size(); ++i)
@@ -127,18 +130,27 @@ void PlaceOperands(Invocation &call, std::vector<std::string> operands) {
 bool ValueNamesUnits(std::string_view value) {
     bool named = false;
     for (std::size_t i = 0; i < value.size();) {
-        const auto b0 = static_cast<unsigned char>(value[i]);
-        const std::size_t length = b0 < 0x80 ? 1 : b0 >= 0xF0 ? 4 : b0 >= 0xE0 ? 3 : 2;
-        char32_t ch = length == 1 ? b0 : b0 & (0x3F >> (length - 1));
-        for (std::size_t k = 1; k < length && i + k < value.size(); ++k)
-            ch = (ch << 6) | (static_cast<unsigned char>(value[i + k]) & 0x3F);
-        if (ch < 0x20 && ch != '\t')
+        const Utf8Char c = DecodeUtf8(value, i);
+        if (c.CodePoint < 0x20 && c.CodePoint != '\t')
             return false; // control characters name nothing: the fields stay as given
-        if (!IsNumberSyntax(ch))
+        if (c.CodePoint == kMalformedUtf8 || !IsNumberSyntax(c.CodePoint))
             named = true;
-        i += length;
+        i += c.Length;
     }
     return named;
+}
+
+bool SplitsAnAmount(std::string_view value, std::string_view middle) {
+    if (!ValueNamesUnits(value))
+        return false;
+    for (std::size_t i = 0; i < middle.size();) {
+        const Utf8Char c = DecodeUtf8(middle, i);
+        if ((c.CodePoint >= U'0' && c.CodePoint <= U'9') ||
+            (c.CodePoint >= U'０' && c.CodePoint <= U'９'))
+            return true;
+        i += c.Length;
+    }
+    return false;
 }
 
 Invocation ReadArguments(const std::vector<std::string> &args) {
@@ -301,7 +313,7 @@ std::optional<BatchLine> ReadBatchLine(std::string_view line) {
     } else if (count < 2) {
         BadLine();
     } else if (count == 2 ||
-               (count == 3 && !parsed.operands[1].empty() && ValueNamesUnits(parsed.operands[0]))) {
+               (count == 3 && SplitsAnAmount(parsed.operands[0], parsed.operands[1]))) {
         const std::string_view last = parsed.operands[count - 1];
         // 5尺 3寸 米 becomes "5尺 3寸" 米
         if (count == 3)

@@ -83,9 +83,12 @@ std::optional<BatchLine> ReadBatchLine(std::string_view line);
 
 // Whether a value names units (5尺3寸, 5 ft 8 in) rather than being a number or an
 // expression alone: it holds a character that no number or expression uses. Such a value
-// needs no source unit: "VALUE TO" (or "VALUE FROM TO" read as "VALUE FROM" TO). A value
-// with a control character other than a tab names nothing.
+// needs no source unit: "VALUE TO", or "VALUE1 VALUE2 TO" when the two are one amount
+// (SplitsAnAmount). A value with a control character other than a tab names nothing.
 bool ValueNamesUnits(std::string_view value);
+// Whether value and middle are one amount split by a blank (5尺 3寸): value names units and
+// middle holds a digit. "1米75 米" is a value and its source unit.
+bool SplitsAnAmount(std::string_view value, std::string_view middle);
 
 // The short usage text of --help.
 const char *UsageText();

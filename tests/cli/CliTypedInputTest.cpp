@@ -28,6 +28,8 @@ const Call kCalls[] = {
     {"FeetAndInchesInOneArgument", Args({"5 ft 8 in", "cm"}), "172.72\n", 0, {}},
     {"FeetAndInchesAsWords", Args({"5", "ft", "8", "in", "cm"}), "172.72\n", 0, {}},
     {"ChiAndCunAsTwoWords", Args({"5尺", "3寸", "米"}), "1.76666666666667\n", 0, {}},
+    // A trailing number belongs to the next unit of the list, not to the source unit given.
+    {"MetreAndTrailingCentimetresFromMetres", Args({"1米75", "米", "厘米"}), "175\n", 0, {}},
     {"AThirdOfAChiIsExact", Args({"1/3", "市尺", "米"}), "0.111111111111111\n", 0, {}},
     {"WanOfMetresInKilometres", Args({"1.5万", "米", "千米"}), "15\n", 0, {}},
     {"ExpressionWithFullWidthForms", Args({"（１＋２）×３", "米", "厘米"}), "900\n", 0, {}},
