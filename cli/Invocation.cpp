@@ -132,7 +132,7 @@ bool ValueNamesUnits(std::string_view value) {
     for (std::size_t i = 0; i < value.size();) {
         const Utf8Char c = DecodeUtf8(value, i);
         if (c.CodePoint < 0x20 && c.CodePoint != '\t')
-            return false; // control characters name nothing: the fields stay as given
+            return false; // control characters name nothing: the fields stay as typed
         if (c.CodePoint == kMalformedUtf8 || !IsNumberSyntax(c.CodePoint))
             named = true;
         i += c.Length;
