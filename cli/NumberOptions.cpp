@@ -55,9 +55,4 @@ bool TakeNumberOption(const std::vector<std::string> &args, std::size_t &i,
     return true;
 }
 
-std::string StyledNumber(const std::string &text, const NumberDisplay &display) {
-    return GroupDigits(display.digits < 15 ? RoundToDigits(text, display.digits) : text,
-                       display.grouping);
-}
-
 } // namespace metrivo::cli

@@ -21,7 +21,4 @@ struct NumberDisplay {
 // Failure(kExitUsage) with a Chinese message for a missing or wrong value.
 bool TakeNumberOption(const std::vector<std::string> &args, std::size_t &i, NumberDisplay &display);
 
-// The general number text as the options write it.
-std::string StyledNumber(const std::string &text, const NumberDisplay &display);
-
 } // namespace metrivo::cli

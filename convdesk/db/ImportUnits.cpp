@@ -1,5 +1,9 @@
 #include "ImportUnits.h"
 
+#include "Statements.h"
+
+#include "AliasStatements.h"
+
 #include "MixedLists.h"
 #include "Transaction.h"
 
@@ -271,8 +275,7 @@ void WriteCategory(db::Connection &c, CategoryPlan &plan,
                    const std::map<UnitKey, ClashChoice> &choices, ClashChoice fallback,
                    ImportSummary &summary) {
     const bool arrives = plan.database == nullptr;
-    const int categoryId =
-        arrives ? db::InsertImportedCategory(c, plan.file->Name) : plan.database->Id;
+    const int categoryId = arrives ? db::InsertCategory(c, plan.file->Name) : plan.database->Id;
     summary.categoriesAdded += arrives ? 1 : 0;
     std::map<std::string, int> idOf; // the file's names -> the database's units
     std::map<std::string, Placed> placed;
@@ -328,12 +331,12 @@ void WriteCategory(db::Connection &c, CategoryPlan &plan,
     for (const auto &[step, id] : written) {
         const auto ref = idOf.find(step->def->Reference);
         const bool base = arrives && step->def == &plan.file->Units.front();
-        db::SetReferenceUnit(c, id,
-                             base || ref == idOf.end() || ref->second == id ? (base ? id : baseId)
-                                                                            : ref->second);
+        db::UpdateReferenceUnit(
+            c, id,
+            base || ref == idOf.end() || ref->second == id ? (base ? id : baseId) : ref->second);
         for (const auto &alias : step->def->Aliases)
             if (plan.taken.insert(alias).second)
-                db::InsertImportedAlias(c, id, alias);
+                db::InsertAlias(c, id, alias);
     }
     summary.mixedListsAdded += WriteMixedLists(c, plan, categoryId, placed);
 }

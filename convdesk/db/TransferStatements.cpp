@@ -119,10 +119,6 @@ std::optional<UnitNames> ReadOfferedNames(Connection &connection) {
     return names;
 }
 
-int InsertImportedCategory(Connection &connection, const std::string &name) {
-    return InsertCategory(connection, name);
-}
-
 namespace {
 
 // JBBZ as the DWJQ header asks: the nearest double for a plain unit, else NULL.
@@ -145,14 +141,6 @@ void ReplaceUnitScale(Connection &connection, int unitId, const exact::UnitScale
         .Bind(StoredFactor(scale), unitId)
         .Run();
     WriteUnitScale(connection, unitId, scale);
-}
-
-void SetReferenceUnit(Connection &connection, int unitId, int referenceId) {
-    UpdateReferenceUnit(connection, unitId, referenceId);
-}
-
-void InsertImportedAlias(Connection &connection, int unitId, const std::string &alias) {
-    InsertAlias(connection, unitId, alias);
 }
 
 void EnsureTransferTables(Connection &connection) {

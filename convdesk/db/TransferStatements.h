@@ -52,15 +52,12 @@ std::string ShortestDecimal(double value);
 
 // --- Writing, inside the caller's transaction --------------------------------------------
 
-int InsertImportedCategory(Connection &connection, const std::string &name);
 // A unit row with JBBZ the scale's nearest double for a plain unit, NULL otherwise, and its
 // DWJQ row. Returns the new DWID.
 int InsertImportedUnit(Connection &connection, int categoryId, const std::string &name, bool isBase,
                        const exact::UnitScale &scale);
-// Replaces a unit's definition (JBBZ and DWJQ) and its reference unit.
+// Replaces a unit's definition (JBBZ and DWJQ); its reference unit is UpdateReferenceUnit's.
 void ReplaceUnitScale(Connection &connection, int unitId, const exact::UnitScale &scale);
-void SetReferenceUnit(Connection &connection, int unitId, int referenceId);
-void InsertImportedAlias(Connection &connection, int unitId, const std::string &alias);
 // Creates DWJQ and DWBM where a database from before them lacks them.
 void EnsureTransferTables(Connection &connection);
 
