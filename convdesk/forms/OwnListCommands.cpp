@@ -234,8 +234,7 @@ void OwnListCommands::RecordShown() {
     const QString input = w_.input->text().trimmed();
     const QString result = w_.result->text();
     if (readOnly_ || !numberShown_ || input.isEmpty() || result.isEmpty() ||
-        result == QString::fromUtf8(metrivo::kInvalidInputText) || w_.source->currentRow() < 0 ||
-        w_.target->currentRow() < 0)
+        w_.source->currentRow() < 0 || w_.target->currentRow() < 0)
         return;
     const metrivo::db::Conversion conversion{
         Utf8(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),

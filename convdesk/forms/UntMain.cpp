@@ -453,8 +453,11 @@ void TFrmMain::FlatEdit1Change() {
     try {
         if (!metrivo::ParseValidNumber(metrivo::TrimControl(input)))
             LoadTypedNames(*Engine);
-        if (ShowMixedAnswer(input))
+        if (ShowMixedAnswer(input)) {
+            // A mixed answer names no target unit to put back: the history leaves it out.
+            OwnLists->ResultShown(false);
             return;
+        }
         const int target = ui->RzListBoxDw2->currentRow();
         const metrivo::Conversion answer =
             Engine->Convert(input, ui->RzListBoxDw1->currentRow(), target);
