@@ -237,7 +237,8 @@ std::string ToSimplified(std::string_view text) {
         U8_NEXT(bytes, i, length, c);
         const std::string_view rest = text.substr(start);
         // Bytes that are no UTF-8 stay as they are: they name nothing either way.
-        if (const SimplifiedEntry *entry = c < 0 ? nullptr : TraditionalAt(rest, rest.substr(0, i - start))) {
+        if (const SimplifiedEntry *entry =
+                c < 0 ? nullptr : TraditionalAt(rest, rest.substr(0, i - start))) {
             simplified += entry->simplified;
             i = start + entry->traditional.size();
             continue;

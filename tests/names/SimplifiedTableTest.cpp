@@ -186,9 +186,8 @@ TEST_P(SimplifiedTableTest, GivesWhatIcuGives) {
     for (const std::string &text : texts) {
         const std::string expected = ThroughIcu("Hant-Hans", text);
         if (names::ToSimplified(text) != expected && ++wrong <= 5)
-            ADD_FAILURE() << "text " << text.substr(0, 200) << "\nICU  "
-                          << expected.substr(0, 200) << "\nours "
-                          << names::ToSimplified(text).substr(0, 200);
+            ADD_FAILURE() << "text " << text.substr(0, 200) << "\nICU  " << expected.substr(0, 200)
+                          << "\nours " << names::ToSimplified(text).substr(0, 200);
     }
     EXPECT_EQ(wrong, 0);
 }
