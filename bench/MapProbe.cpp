@@ -82,12 +82,11 @@ double RssMb(pid_t pid) {
 
 std::string WindowTitle(xcb_connection_t *x, xcb_window_t window) {
     const char *name = "_NET_WM_NAME";
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::uint16_t(std::strlen(name)), name),
-                              nullptr);
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        x, xcb_intern_atom(x, 0, std::uint16_t(std::strlen(name)), name), nullptr);
     std::string title;
-    for (xcb_atom_t property : {atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE),
-                                xcb_atom_t(XCB_ATOM_WM_NAME)}) {
+    for (xcb_atom_t property :
+         {atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE), xcb_atom_t(XCB_ATOM_WM_NAME)}) {
         if (property == XCB_ATOM_NONE)
             continue;
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
@@ -104,8 +103,8 @@ std::string WindowTitle(xcb_connection_t *x, xcb_window_t window) {
     xcb_get_geometry_reply_t *geometry =
         xcb_get_geometry_reply(x, xcb_get_geometry(x, window), nullptr);
     if (geometry)
-        title += " (" + std::to_string(geometry->width) + "x" + std::to_string(geometry->height) +
-                 ")";
+        title +=
+            " (" + std::to_string(geometry->width) + "x" + std::to_string(geometry->height) + ")";
     std::free(geometry);
     return title.empty() ? "(no title)" : title;
 }
