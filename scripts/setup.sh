@@ -16,6 +16,7 @@ packages=(
     libbenchmark-dev
     libicu-dev
     libfontconfig-dev
+    libxcb1-dev
     xvfb
     xauth
     fonts-wqy-microhei
