@@ -26,6 +26,11 @@ constexpr std::size_t kRememberedKeyBytes = 1024;
 // category whole, once.
 constexpr std::size_t kFewUnits = 32;
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string Quoted(std::string_view text) {
     return "“" + std::string(text) + "”";
 }
@@ -340,23 +345,28 @@ void Session::Name(LoadedCategory &loaded) {
 
 std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int fromIndex,
                             int toIndex) {
-    // Full-width digits read as the handbook's input box reads them.
-    const std::string typed = FoldFullWidth(value);
+    // Full-width digits read as the handbook's input box reads them; ASCII has none.
+    std::string folded;
+    std::string_view typed = value;
+    if (!IsAscii(value)) {
+        folded = FoldFullWidth(value);
+        typed = folded;
+    }
     if (!loaded.whole) {
         // A plain number needs the two units only; any other value reads as it reads among
-        // every unit of the category.
-        if (ParseValidNumber(TrimControl(typed))) {
-            try {
-                if (display_.digits == 15)
-                    if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
-                        return GroupDigits(*plain, display_.grouping);
-                const Conversion answer =
+        // every unit of the category. PlainNumberText answers exactly the plain numbers.
+        try {
+            if (display_.digits == 15) {
+                if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
+                    return Grouped(*std::move(plain));
+            } else if (ParseValidNumber(TrimControl(typed))) {
+                Conversion answer =
                     loaded.engine.Convert(typed, fromIndex, toIndex, display_.digits);
                 if (answer.Result == Conversion::Kind::Number)
-                    return GroupDigits(answer.Text, display_.grouping);
-            } catch (const Exception &e) {
-                throw Refusal(e, value);
+                    return Grouped(std::move(answer.Text));
             }
+        } catch (const Exception &e) {
+            throw Refusal(e, value);
         }
         const int fromId = loaded.engine.Units[static_cast<std::size_t>(fromIndex)].Id;
         const int toId = loaded.engine.Units[static_cast<std::size_t>(toIndex)].Id;
@@ -373,7 +383,7 @@ std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int 
     try {
         if (fromIndex >= 0 && display_.digits == 15)
             if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
-                return GroupDigits(*plain, display_.grouping);
+                return Grouped(*std::move(plain));
         answer = loaded.engine.Convert(typed, fromIndex, toIndex, display_.digits);
         // Names are read for the first value that may need them, never for plain numbers.
         if (answer.Result == Conversion::Kind::Invalid && !loaded.named) {
@@ -402,7 +412,13 @@ std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int 
     case Conversion::Kind::Number:
         break;
     }
-    return GroupDigits(answer.Text, display_.grouping);
+    return Grouped(std::move(answer.Text));
+}
+
+std::string Session::Grouped(std::string text) const {
+    if (display_.grouping == DigitGrouping::None)
+        return text;
+    return GroupDigits(text, display_.grouping);
 }
 
 // The first of to's categories in which the value reads; else the first one's failure.

@@ -76,6 +76,7 @@ private:
     // value of the run.
     void Name(LoadedCategory &loaded);
     std::string Answer(LoadedCategory &loaded, std::string_view value, int fromIndex, int toIndex);
+    std::string Grouped(std::string text) const; // as --group asks
     std::string ConvertNamed(std::string_view value, std::string_view to);
     std::vector<const Unit *> FindUnit(const std::string &name) const;
     std::pair<const Unit *, const Unit *> ResolvePair(const std::string &from,
