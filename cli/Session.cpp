@@ -143,6 +143,7 @@ Session::Session(db::TDMMain &dm, const std::optional<std::string> &category)
 Session::LoadedCategory &Session::Load(int categoryId) {
     auto &slot = loaded_[categoryId];
     if (!slot) {
+        recent_ = {}; // its pairs answer from the whole category from now on
         slot = std::make_unique<LoadedCategory>();
         slot->categoryId = categoryId;
         slot->whole = true;
@@ -282,12 +283,29 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
 
 const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string_view to,
                                               bool whole) {
+    // A batch repeats a few pairs: most lines find theirs here without hashing the names.
+    RecentPair *recent = nullptr;
+    if (!whole) {
+        const std::size_t slot =
+            (from.size() * 31 + to.size() * 7 +
+             (from.empty() ? 0u : static_cast<unsigned char>(from.back())) +
+             (to.empty() ? 0u : static_cast<unsigned char>(to.back()) * 131u)) %
+            recent_.size();
+        recent = &recent_[slot];
+        if (recent->pair && recent->from == from && recent->to == to)
+            return *recent->pair;
+    }
     key_.assign(from).append(1, '\t').append(to);
+    const auto remembered = [&](const ResolvedPair &pair) -> const ResolvedPair & {
+        if (recent)
+            *recent = {std::string(from), std::string(to), &pair};
+        return pair;
+    };
     if (const auto known = resolved_.find(key_); known != resolved_.end()) {
         // Once the category is loaded whole, every pair answers from the same engine.
         const LoadedCategory &loaded = *known->second.loaded;
         if (loaded.whole || (!whole && !loaded_.count(loaded.categoryId)))
-            return known->second;
+            return remembered(known->second);
     }
     if (const auto refused = failed_.find(key_); refused != failed_.end())
         throw refused->second;
@@ -304,7 +322,8 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
     const auto toIndex = loaded.position.find(target->Id);
     if (fromIndex == loaded.position.end() || toIndex == loaded.position.end())
         throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
-    return resolved_[key_] = {&loaded, fromIndex->second, toIndex->second};
+    ResolvedPair &pair = resolved_[key_] = {&loaded, fromIndex->second, toIndex->second};
+    return remembered(pair);
 }
 
 const Failure *Session::RememberedFailure(std::string_view from, std::string_view to) {

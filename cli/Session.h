@@ -8,6 +8,7 @@
 #include "SearchStatements.h"
 #include "UnitDirectory.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -93,6 +94,13 @@ private:
     std::unordered_map<std::string, ResolvedPair> resolved_;          // key: from "\t" to
     std::unordered_map<std::string, Failure> failed_;                 // the same key, a few pairs
     std::string key_; // reused, so a hit allocates nothing
+    // Pairs of the latest lines, each slot one pair; emptied when a category is loaded whole.
+    struct RecentPair {
+        std::string from;
+        std::string to;
+        const ResolvedPair *pair = nullptr;
+    };
+    std::array<RecentPair, 64> recent_;
 };
 
 } // namespace metrivo::cli
