@@ -22,6 +22,7 @@ packages=(
     imagemagick
     units
     ccache
+    mold
     clang-format
     libgmp-dev
     libmpfr-dev
