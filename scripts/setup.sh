@@ -23,6 +23,7 @@ packages=(
     imagemagick
     units
     ccache
+    mold
     clang-format
     libgmp-dev
     libmpfr-dev
