@@ -1,18 +1,22 @@
 #include "Pinyin.h"
 
-#include <unicode/translit.h>
-#include <unicode/unistr.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
+#include <iterator>
 
 namespace metrivo::names {
 
 namespace {
 
 #include "PinyinTable.inc"
+
+struct SimplifiedEntry {
+    std::string_view traditional;
+    std::string_view simplified;
+};
+
+#include "SimplifiedTable.inc"
 
 // Readings unit names need where Han-Latin's one reading of a character is another one.
 // Longer words come first: they hold the exceptions to the single characters below.
@@ -58,6 +62,20 @@ bool SameLetter(char typed, char spelt) {
 
 bool IsSeparator(char c) {
     return c == ' ' || c == '\'';
+}
+
+// The longest Traditional character or word the text begins with, as ICU's rules take it;
+// `head` is the text's first character. The words that begin with one character are few.
+const SimplifiedEntry *TraditionalAt(std::string_view text, std::string_view head) {
+    const auto *entry = std::lower_bound(
+        std::begin(kSimplifiedTable), std::end(kSimplifiedTable), head,
+        [](const SimplifiedEntry &e, std::string_view key) { return e.traditional < key; });
+    const SimplifiedEntry *longest = nullptr;
+    for (; entry != std::end(kSimplifiedTable) && entry->traditional.starts_with(head); ++entry)
+        if (text.starts_with(entry->traditional) &&
+            (longest == nullptr || entry->traditional.size() > longest->traditional.size()))
+            longest = entry;
+    return longest;
 }
 
 } // namespace
@@ -204,27 +222,29 @@ bool PinyinQuery::MatchesWhole(const std::vector<std::string> &syllables) const 
 }
 
 std::string ToSimplified(std::string_view text) {
-    // ASCII has no Traditional form, and the transliterator is slow for long texts of it.
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; }))
-        return std::string(text);
-    static std::mutex mutex;
-    static std::unique_ptr<icu::Transliterator> hantHans;
-    static bool tried = false;
-    const std::lock_guard lock(mutex);
-    if (!tried) {
-        tried = true;
-        UErrorCode status = U_ZERO_ERROR;
-        hantHans.reset(icu::Transliterator::createInstance("Hant-Hans", UTRANS_FORWARD, status));
-        if (U_FAILURE(status))
-            hantHans.reset();
-    }
-    if (!hantHans)
-        return std::string(text);
-    icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    hantHans->transliterate(unicode);
     std::string simplified;
-    unicode.toUTF8String(simplified);
+    simplified.reserve(text.size());
+    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
+    const std::size_t length = text.size();
+    std::size_t i = 0;
+    while (i < length) {
+        if (bytes[i] < 0x80) { // ASCII has no Traditional form
+            simplified += text[i++];
+            continue;
+        }
+        const std::size_t start = i;
+        UChar32 c;
+        U8_NEXT(bytes, i, length, c);
+        const std::string_view rest = text.substr(start);
+        // Bytes that are no UTF-8 stay as they are: they name nothing either way.
+        if (const SimplifiedEntry *entry =
+                c < 0 ? nullptr : TraditionalAt(rest, rest.substr(0, i - start))) {
+            simplified += entry->simplified;
+            i = start + entry->traditional.size();
+            continue;
+        }
+        simplified += rest.substr(0, i - start);
+    }
     return simplified;
 }
 

@@ -61,9 +61,9 @@ private:
     mutable unsigned stamp_ = 0;
 };
 
-// The text with Traditional characters turned into Simplified ones (ICU's Hant-Hans:
-// 千瓦時 -> 千瓦时); other characters unchanged. The text unchanged when ICU cannot supply
-// the transliterator.
+// The text with Traditional characters turned into Simplified ones as ICU's Hant-Hans does
+// it (千瓦時 -> 千瓦时), from a table read through ICU at build time: at each place the
+// longest Traditional word or character of its rules; other characters unchanged.
 std::string ToSimplified(std::string_view text);
 
 } // namespace metrivo::names

@@ -237,7 +237,7 @@ void ExpectInstalledTree(const QString &deb) {
 
     const QString depends = Field(deb, "Depends");
     // SQLCipher and libcrypto are linked into the programs; the rest comes from the system.
-    for (const char *package : {"libqt6widgets6", "libicu", "qt6-qpa-plugins"})
+    for (const char *package : {"libqt6widgets6", "libmpfr6", "qt6-qpa-plugins"})
         EXPECT_TRUE(depends.contains(QLatin1String(package))) << depends.toStdString();
 }
 
