@@ -73,7 +73,9 @@ public:
     QAction *Xsqb; // 显示全部
 
 public slots:
+    // Opens the history; a chosen conversion is put back into the window.
     void LsExecute();
+    // Shows every hidden unit of the category again (not on read-only data).
     void XsqbExecute();
 
 private:
