@@ -91,8 +91,10 @@ private:
     void ShowReadOnlyReason();
     QAction *MakeAction(const QString &name, const QString &text, const QKeySequence &key,
                         UnitListView *list);
+    // Puts the list's current unit among the category's favourites, or takes it out.
     void ScExecute(UnitListView *list);
     void MoveFavourite(UnitListView *list, int step);
+    // Hides the list's current unit (never the base unit); its neighbour becomes current.
     void YcExecute(UnitListView *list);
     void CurrentMoved(UnitListView *list, int current, int previous);
     void UpdateCommands();

@@ -62,6 +62,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Writes the version, the data version and the data file into the box.
     void FormCreate();
     void ShowDataFile();
     static void SetFontColour(QLabel *label, const QColor &colour);

@@ -57,6 +57,7 @@ public slots:
     void reject() override;
 
 private:
+    // Fills the category box and the unit list as the window opens.
     void FormCreate();
     bool FormKeyPress(int key);
     // Edit and Delete need a selected unit, Add a category.

@@ -40,6 +40,7 @@ public slots:
     void reject() override;
 
 private:
+    // Fills the category list as the window opens.
     void FormCreate();
     bool FormKeyPress(int key);
     // Runs the list query again; the first row becomes current.
