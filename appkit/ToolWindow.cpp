@@ -1,6 +1,7 @@
 #include "ToolWindow.h"
 
 #include "FormHelpers.h"
+#include "HandbookColours.h"
 #include "Product.h"
 
 #include <QDesktopServices>
@@ -14,9 +15,11 @@ void SetUpToolWindow(const ToolWindowParts &parts) {
     ShowOnlyMinimiseButton(parts.window);
     parts.window->setWindowIcon(parts.convert->icon());
     parts.link->setText(QString::fromUtf8(kProductUrl));
-    // The form's navy link cannot be read on a dark desktop's window colour.
-    if (parts.window->palette().color(QPalette::Window).lightness() < 128)
-        parts.link->setStyleSheet(QStringLiteral("color: #8AB4F8;"));
+    // The link in the palette's link colour, a light one on a dark desktop.
+    QPalette linkPalette = parts.link->palette();
+    linkPalette.setColor(QPalette::WindowText,
+                         HandbookColourOf(HandbookColour::Link, parts.window->palette()));
+    parts.link->setPalette(linkPalette);
     for (QLineEdit *input : parts.inputs)
         input->installEventFilter(parts.window);
     parts.link->installEventFilter(parts.window);

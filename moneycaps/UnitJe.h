@@ -31,6 +31,7 @@ public slots:
     // Key filter of Edit1: clears Key unless it is backspace, "-", ".", a digit, a
     // grouping comma or a yuan sign (full-width forms arrive folded to ASCII).
     void Edit1KeyPress(QObject *Sender, QChar &Key);
+    // Opens the product page.
     void Label1Click();
     // Remembers the state of CheckBoxRmb for the next start, and converts again when
     // Edit2 shows a result, so that the result follows the choice.

@@ -24,9 +24,13 @@ public slots:
     // Key filter of both fields: clears Key unless it is backspace, "-", "." or a digit
     // (full-width forms arrive folded to ASCII).
     void Edit1KeyPress(QObject *Sender, QChar &Key);
+    // Celsius is read: its field takes the focus, selected.
     void RadioButton1Click();
+    // Fahrenheit is read: its field takes the focus, selected.
     void RadioButton2Click();
+    // Kelvin is read: its field takes the focus, selected.
     void RadioButton3Click();
+    // Opens the product page.
     void Label3Click();
 
 protected:

@@ -73,7 +73,9 @@ public:
     QAction *Xsqb; // 显示全部
 
 public slots:
+    // Opens the history; a chosen conversion is put back into the window.
     void LsExecute();
+    // Shows every hidden unit of the category again (not on read-only data).
     void XsqbExecute();
 
 private:
@@ -89,8 +91,10 @@ private:
     void ShowReadOnlyReason();
     QAction *MakeAction(const QString &name, const QString &text, const QKeySequence &key,
                         UnitListView *list);
+    // Puts the list's current unit among the category's favourites, or takes it out.
     void ScExecute(UnitListView *list);
     void MoveFavourite(UnitListView *list, int step);
+    // Hides the list's current unit (never the base unit); its neighbour becomes current.
     void YcExecute(UnitListView *list);
     void CurrentMoved(UnitListView *list, int current, int previous);
     void UpdateCommands();

@@ -48,9 +48,13 @@ public:
     void FormMouseMove();
 
 public slots:
+    // Opens the picture of the handbook's font.
     void FlatSpeedButton1Click();
+    // Opens the product page the label shows.
     void Label3Click();
+    // Starts a mail to the address the label shows.
     void Label4Click();
+    // Closes the box (OK).
     void FlatButton1Click();
 
 protected:
@@ -58,6 +62,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // Writes the version, the data version and the data file into the box.
     void FormCreate();
     void ShowDataFile();
     static void SetFontColour(QLabel *label, const QColor &colour);

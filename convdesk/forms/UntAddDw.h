@@ -74,9 +74,13 @@ public:
     QPushButton *FlatButton2;
 
 public slots:
+    // OK: checks the name and the definition, closes with mrOk when they pass.
     void FlatButton1Click();
+    // Cancel: closes with mrCancel.
     void FlatButton2Click();
+    // A new reference unit: the typed ratio (or scale) is restated against it.
     void FlatComboBox1Change();
+    // Esc and the close button end as Cancel.
     void reject() override;
 
 protected:

@@ -32,8 +32,11 @@ public:
     QPushButton *FlatButton2;
 
 public slots:
+    // OK: checks both names, closes with mrOk when they pass.
     void FlatButton1Click();
+    // Cancel: closes with mrCancel.
     void FlatButton2Click();
+    // Esc and the close button end as Cancel.
     void reject() override;
 
 private:

@@ -61,7 +61,9 @@ public:
     const QImage &Canvas() const { return canvas_; }
 
 public slots:
+    // Sizes and centres the splash on its picture and starts the fade.
     void FormCreate();
+    // One step of the fade in; closes the splash after the last.
     void Timer1Timer();
 
     // The splash closes itself; neither Esc nor a close request cuts the fade short.

@@ -19,6 +19,7 @@ public:
     QLabel *Image1;
 
 public slots:
+    // A click on the picture closes the window.
     void Image1Click();
 
 protected:

@@ -30,7 +30,9 @@ public:
     void reject() override;
 
 public slots:
+    // Puts the chosen conversion back (closes with mrOk and Chosen set).
     void BtnFhClick();
+    // Clears the whole history after asking.
     void BtnQcClick();
 
 protected:

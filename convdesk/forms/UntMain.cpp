@@ -7,6 +7,7 @@
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
 #include "Glyphs.h"
+#include "HandbookColours.h"
 #include "InputExpression.h"
 #include "LoadNameIndex.h"
 #include "NameLookup.h"
@@ -364,8 +365,8 @@ void TFrmMain::ShowDataFileState() {
     ReadOnlyData = state.readOnly;
     if (const QString notice = metrivo::DataNoticeText(state); !notice.isEmpty()) {
         QPalette palette = ui->LabelNotice->palette();
-        palette.setColor(QPalette::Window, QColor(0xFF, 0xF8, 0xC4)); // a pale yellow
-        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::Window, HandbookColourOf(HandbookColour::NoticeFace));
+        palette.setColor(QPalette::WindowText, HandbookColourOf(HandbookColour::NoticeText));
         ui->LabelNotice->setPalette(palette);
         ui->LabelNotice->setText(notice);
         ui->LabelNotice->setToolTip(notice);

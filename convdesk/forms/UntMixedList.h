@@ -33,8 +33,11 @@ public:
     QPushButton *ButtonClose;
 
 public slots:
+    // Adds the typed list of units (as names separated by ";") as a new mixed unit.
     void ButtonAddClick();
+    // Deletes the chosen mixed unit.
     void ButtonDeleteClick();
+    // Appends the double-clicked unit to the typed list.
     void ListUnitsDoubleClick();
 
 private:

@@ -43,14 +43,21 @@ public:
     QListWidget *RzListBox1;
 
 public slots:
+    // Lists the units of the newly chosen category.
     void FlatComboBoxLbChange();
+    // Add: a new unit of the category, through the unit editor.
     void FlatButton1Click();
+    // Edit: the chosen unit in the unit editor.
     void FlatButton2Click();
+    // Delete: the chosen unit.
     void FlatButton3Click();
+    // Close.
     void FlatButton4Click();
+    // Esc and the close button end as Close (mrCancel).
     void reject() override;
 
 private:
+    // Fills the category box and the unit list as the window opens.
     void FormCreate();
     bool FormKeyPress(int key);
     // Edit and Delete need a selected unit, Add a category.

@@ -28,13 +28,19 @@ public:
     CategoryListModel *QueryFl;
 
 public slots:
+    // Add: a new category with its base unit, through the category editor.
     void FlatButton1Click();
+    // Rename: the chosen category or its base unit.
     void FlatButton2Click();
+    // Delete: the chosen category, refused while it still has units.
     void FlatButton3Click();
+    // Close.
     void FlatButton4Click();
+    // Esc and the close button end as Close (mrCancel).
     void reject() override;
 
 private:
+    // Fills the category list as the window opens.
     void FormCreate();
     bool FormKeyPress(int key);
     // Runs the list query again; the first row becomes current.

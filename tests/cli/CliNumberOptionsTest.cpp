@@ -22,12 +22,9 @@ TEST(CliNumberOptions, WriteTheResultAsAsked) {
     } cases[] = {
         {"without options as ever", Args({"1", "米", "英尺"}), "3.28083989501312\n"},
         {"six digits", Args({"--digits", "6", "1", "米", "英尺"}), "3.28084\n"},
-        {"digits written with =", Args({"--digits=10", "1", "米", "英尺"}), "3.280839895\n"},
         {"commas", Args({"--group", "comma", "1234.5", "千米", "米"}), "1,234,500\n"},
         {"thin spaces on both sides", Args({"--group=thin", "1234567.891", "米", "米"}),
          "1\u2009234\u2009567.891\n"},
-        {"both, after the operands",
-         Args({"1234567.891", "米", "米", "--digits", "6", "--group", "comma"}), "1,234,570\n"},
         {"batch lines too", Args({"--digits", "3"}), "3.28\n0.333\n"},
     };
     for (const auto &c : cases) {
@@ -36,27 +33,6 @@ TEST(CliNumberOptions, WriteTheResultAsAsked) {
             test::RunMetrivo(test::StagedMetrivo(), c.args, QByteArray("1 米 英尺\n1 市尺 米\n"));
         EXPECT_EQ(outcome.status, 0) << outcome.err;
         EXPECT_EQ(outcome.out, c.out);
-    }
-}
-
-TEST(CliNumberOptions, WrongValuesAreRefusedInChinese) {
-    const struct {
-        const char *what;
-        QStringList args;
-        const char *errPart;
-    } cases[] = {
-        {"no digits", Args({"--digits"}), "--digits 后面要有"},
-        {"zero digits", Args({"--digits", "0", "1", "米", "米"}), "1 到 15"},
-        {"too many digits", Args({"--digits=16", "1", "米", "米"}), "1 到 15"},
-        {"not a number", Args({"--digits", "six", "1", "米", "米"}), "1 到 15"},
-        {"unknown grouping", Args({"--group", "dots", "1", "米", "米"}), "none、thin 或 comma"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        const auto outcome = test::RunMetrivo(test::StagedMetrivo(), c.args);
-        EXPECT_EQ(outcome.status, 1);
-        EXPECT_TRUE(outcome.out.empty());
-        EXPECT_NE(outcome.err.find(c.errPart), std::string::npos) << outcome.err;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Runs the staged metrivo (or a copy of it) as a real process.
+// Runs the staged metrivo (or a copy of it) as a real process, or one call of it in-process
+// through cli::Run where no process is needed.
 
 #include "TestSupport.h"
 
@@ -8,6 +9,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace metrivo::test {
 
@@ -23,6 +25,11 @@ std::filesystem::path StagedMetrivo();
 // Runs program with the arguments, feeding `input` to its standard input.
 CliOutcome RunMetrivo(const std::filesystem::path &program, const QStringList &args,
                       const QByteArray &input = {});
+
+// One call in-process: cli::Run over temporary files, the database read from dataDir,
+// `input` on its standard input.
+CliOutcome RunInProcess(const std::filesystem::path &dataDir, const std::vector<std::string> &args,
+                        const std::string &input = {});
 
 // A temporary program folder with a copy of metrivo beside a copy of the shipped database,
 // so that a test can change or remove the database.

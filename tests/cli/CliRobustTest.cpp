@@ -1,6 +1,7 @@
 // metrivo in-process (cli::Run over temporary files) against input made to stall or
 // mislead it: huge lines, a million bad lines, NUL bytes, lines of tabs, and the nearest
 // names it offers.
+#include "CliProcess.h"
 #include "ClosestNames.h"
 #include "Program.h"
 #include "TestSupport.h"
@@ -23,11 +24,7 @@ using Clock = std::chrono::steady_clock;
 // minutes (or never ended) when a lookup grew with the name times every name.
 constexpr auto kGenerous = std::chrono::seconds(20);
 
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Ran = test::CliOutcome;
 
 struct FileCloser {
     void operator()(std::FILE *file) const { std::fclose(file); }
@@ -43,22 +40,6 @@ std::string ReadAll(std::FILE *file) {
     return text;
 }
 
-// One call of the command line with `input` on its standard input.
-Ran RunCli(const fs::path &dataDir, const std::vector<std::string> &args,
-           const std::string &input = {}) {
-    const File in(std::tmpfile()), out(std::tmpfile()), err(std::tmpfile());
-    if (!in || !out || !err)
-        return {};
-    std::fwrite(input.data(), 1, input.size(), in.get());
-    std::rewind(in.get()); // also flushes, so the program's read() sees every byte
-    Ran ran;
-    ran.status = cli::Run(args, dataDir, in.get(), out.get(), err.get());
-    std::fflush(out.get());
-    ran.out = ReadAll(out.get());
-    ran.err = ReadAll(err.get());
-    return ran;
-}
-
 std::size_t Count(const std::string &text, std::string_view part) {
     std::size_t count = 0;
     for (std::size_t at = text.find(part); at != std::string::npos;
@@ -70,7 +51,7 @@ std::size_t Count(const std::string &text, std::string_view part) {
 class CliRobust : public ::testing::Test {
 protected:
     Ran Batch(const std::string &input, const std::vector<std::string> &args = {}) const {
-        return RunCli(data_.DataDir(), args, input);
+        return test::RunInProcess(data_.DataDir(), args, input);
     }
 
     test::TempDataDir data_;

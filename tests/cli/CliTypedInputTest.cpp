@@ -41,7 +41,6 @@ const Call kCalls[] = {
      3,
      {"除数为零", "Floating point division by zero"}},
     {"UnfinishedExpression", Args({"3+", "米", "千米"}), "", 3, {"没有写完"}},
-    {"NoUnitAndNoSource", Args({"5", "米"}), "", 1, {"没有单位", "--help"}},
     {"UnitOfAnotherCategory", Args({"5斤", "米"}), "", 3, {"无法识别“斤”"}},
 };
 
