@@ -80,9 +80,10 @@ const Generated &Index() {
 
 std::vector<std::string> Queries() {
     std::vector<std::string> queries{
-        "瓦", "千", "千米", "q", "qm", "qian", "qianm", "qian m", "w", "wa", "k", "K", "km", "KM",
-        "m", "s", "米", "克", "时", "時", "千瓦時", "%", "_米", "ｋｍ", "Ｋ", "2", "/", "a",
-        "gal", "（美制）", "zz", "千米（", "瓦 ", "市 ", " 千", "QM", "u", "v"};
+        "瓦",     "千",     "千米", "q",    "qm",  "qian", "qianm", "qian m", "w",   "wa",
+        "k",      "K",      "km",   "KM",   "m",   "s",    "米",    "克",     "时",  "時",
+        "千瓦時", "%",      "_米",  "ｋｍ", "Ｋ",  "2",    "/",     "a",      "gal", "（美制）",
+        "zz",     "千米（", "瓦 ",  "市 ",  " 千", "QM",   "u",     "v"};
     std::mt19937 random(11);
     const Generated &made = Index();
     for (int n = 0; n < 25; ++n) {
