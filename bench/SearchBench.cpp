@@ -259,6 +259,41 @@ BENCHMARK(BM_WindowKeystroke<TFrmFlJs>)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// The ranking alone, side by side: every hit ranked (the command line's -s) against the
+// first screenful of the list (100 hits), on the shared index.
+void BM_RankEveryHit(benchmark::State &state) {
+    UseDatabase(static_cast<int>(state.range(0)));
+    const auto index = names::SharedNameIndex(*db::DMMain);
+    index->RankUnits("預熱");
+    std::size_t hits = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(hits = index->RankUnits(kQueries[state.range(1)]).size());
+    state.SetLabel(std::string(kQueries[state.range(1)]) + " -> " + std::to_string(hits));
+}
+void BM_RankScreenful(benchmark::State &state) {
+    UseDatabase(static_cast<int>(state.range(0)));
+    const auto index = names::SharedNameIndex(*db::DMMain);
+    names::UnitRanking(*index, "預熱");
+    std::vector<names::RankedHit> hits;
+    for (auto _ : state) {
+        hits.clear();
+        names::UnitRanking ranking(*index, kQueries[state.range(1)]);
+        ranking.Next(hits, 100);
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.SetLabel(std::string(kQueries[state.range(1)]) + " -> " + std::to_string(hits.size()));
+}
+BENCHMARK(BM_RankEveryHit)
+    ->ArgsProduct({{0, 100000, 1000000}, {0, 1, 2, 3, 4, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RankScreenful)
+    ->ArgsProduct({{0, 100000, 1000000}, {0, 1, 2, 3, 4, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
 // The main window's quick-find box over the shared index: one keystroke until its list is
 // painted again.
 void BM_QuickFindKeystroke(benchmark::State &state) {

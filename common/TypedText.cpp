@@ -46,6 +46,24 @@ std::string FoldFullWidth(std::string_view utf8) {
     return out;
 }
 
+std::string FoldFullWidthName(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const Utf8Char c = DecodeUtf8(utf8, i);
+        const char32_t cp = c.CodePoint;
+        const bool ascii = (cp >= U'０' && cp <= U'９') || (cp >= U'Ａ' && cp <= U'Ｚ') ||
+                           (cp >= U'ａ' && cp <= U'ｚ');
+        if (cp != kMalformedUtf8 && (ascii || cp == U'\u3000')) {
+            out += ascii ? static_cast<char>(cp - (U'０' - U'0')) : ' ';
+            i += c.Length;
+            continue;
+        }
+        out += utf8[i++];
+    }
+    return out;
+}
+
 double TypedTextToDouble(std::string_view typed) {
     try {
         return StrToDouble(FoldFullWidth(typed));

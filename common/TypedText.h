@@ -15,6 +15,11 @@ char32_t FoldFullWidth(char32_t ch);
 // other bytes, malformed UTF-8 included, are kept as they are.
 std::string FoldFullWidth(std::string_view utf8);
 
+// A typed name as the name searches and lookups read it: full-width letters and digits
+// (ｋｍ, ＭＰａ, ｍ２) and the ideographic space in their ASCII forms, every other
+// character unchanged (the full-width brackets of "加仑（美制）" stay).
+std::string FoldFullWidthName(std::string_view utf8);
+
 // The platform's text-to-number conversion of a typed text held as a double: full-width
 // forms folded, then StrToDouble (rounded once to the nearest double). Throws
 // EConvertError "'<typed>' is not a valid floating point value" naming the text as typed,

@@ -104,6 +104,9 @@ void QuickFindBox::keyPressEvent(QKeyEvent *event) {
     const bool listShown = list_ && list_->isVisible() && model_->rowCount() > 0;
     const int row = listShown ? list_->currentIndex().row() : -1;
     const auto moveTo = [this](int target) {
+        // The hits below the last listed are ranked as the selection reaches them.
+        while (target >= model_->rowCount() && model_->canFetchMore({}))
+            model_->fetchMore({});
         target = std::clamp(target, 0, model_->rowCount() - 1);
         list_->setCurrentIndex(model_->index(target));
     };

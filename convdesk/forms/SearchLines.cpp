@@ -60,35 +60,50 @@ void ShowNotes(QListView *list) {
     list->setItemDelegate(new NoteDelegate(list));
 }
 
-std::vector<names::RankedHit>
-KeepForMode(std::vector<names::RankedHit> hits, std::string_view typed, names::MatchMode mode,
-            const std::function<void(std::size_t, std::vector<std::string_view> &)> &names) {
+std::function<bool(const names::RankedHit &)>
+KeepInMode(std::string_view typed, names::MatchMode mode,
+           std::function<void(std::size_t, std::vector<std::string_view> &)> names) {
     if (mode == names::MatchMode::AnyPart)
-        return hits;
+        return {};
     // The ranking trims the text; a leading blank the user typed must still match.
     const bool leadingBlank = !typed.empty() && (typed.front() == ' ' || typed.front() == '\t');
     std::vector<std::string> patterns{names::LikePattern(typed, names::MatchMode::StartOfName)};
     if (const std::string simplified = names::ToSimplified(typed); simplified != typed)
         patterns.push_back(names::LikePattern(simplified, names::MatchMode::StartOfName));
-    std::vector<std::string_view> texts;
+    return [leadingBlank, patterns = std::move(patterns), names = std::move(names),
+            texts = std::vector<std::string_view>()](const names::RankedHit &hit) mutable {
+        if (!leadingBlank && hit.Level < names::Rank::Substring)
+            return true;
+        texts.clear();
+        names(hit.Index, texts);
+        for (const std::string_view text : texts)
+            for (const std::string &pattern : patterns)
+                if (names::LikeMatches(pattern, text))
+                    return true;
+        return false;
+    };
+}
+
+std::vector<names::RankedHit>
+KeepForMode(std::vector<names::RankedHit> hits, std::string_view typed, names::MatchMode mode,
+            const std::function<void(std::size_t, std::vector<std::string_view> &)> &names) {
+    const auto keep = KeepInMode(typed, mode, names);
+    if (!keep)
+        return hits;
     std::vector<names::RankedHit> kept;
-    for (const names::RankedHit &hit : hits) {
-        bool keep = !leadingBlank && hit.Level < names::Rank::Substring;
-        if (!keep) {
-            texts.clear();
-            names(hit.Index, texts);
-            for (const std::string_view text : texts)
-                for (const std::string &pattern : patterns)
-                    keep = keep || names::LikeMatches(pattern, text);
-        }
-        if (keep)
+    for (const names::RankedHit &hit : hits)
+        if (keep(hit))
             kept.push_back(hit);
-    }
     return kept;
 }
 
 QString CountText(int count) {
     return QStringLiteral("一共搜索到") + QString::number(count) + QStringLiteral("条记录");
+}
+
+QString ListedText(int listed) {
+    return QStringLiteral("已列出") + QString::number(listed) +
+           QStringLiteral("条记录，向下滚动列出更多");
 }
 
 } // namespace metrivo::search

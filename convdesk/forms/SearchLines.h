@@ -33,8 +33,16 @@ std::vector<names::RankedHit>
 KeepForMode(std::vector<names::RankedHit> hits, std::string_view typed, names::MatchMode mode,
             const std::function<void(std::size_t, std::vector<std::string_view> &)> &names);
 
+// The same as a test of one hit, for hits ranked as the list needs them: empty (keep all)
+// for any part. `names` must outlive the test.
+std::function<bool(const names::RankedHit &)>
+KeepInMode(std::string_view typed, names::MatchMode mode,
+           std::function<void(std::size_t, std::vector<std::string_view> &)> names);
+
 // "一共搜索到N条记录"
 QString CountText(int count);
+// The count line while more hits come as the list scrolls: "已列出N条记录，向下滚动列出更多".
+QString ListedText(int listed);
 
 // The key preview of both dialogs: Esc presses Cancel, Enter and Return press OK, whichever
 // control has the focus.

@@ -2,6 +2,8 @@
 
 #include "Pinyin.h"
 
+#include <algorithm>
+
 using metrivo::names::Rank;
 using metrivo::names::RankedHit;
 
@@ -27,30 +29,107 @@ QString SearchTipOf(const RankedHit &hit, const QString &note) {
 
 UnitHitModel::UnitHitModel(QObject *parent) : QAbstractListModel(parent) {}
 
+namespace {
+
+// Hits listed at a search: a few screenfuls of the window. An index this small is ranked
+// whole at once, which costs less than a screenful of a large one.
+constexpr std::size_t kFirstHits = 100;
+constexpr std::size_t kMoreHits = 200;
+constexpr std::size_t kRankWhole = 5000;
+
+} // namespace
+
+void UnitHitModel::Reset() {
+    hits_.clear();
+    ranking_.reset();
+    all_ = false;
+    allShown_ = 0;
+    spans_ = false;
+}
+
 void UnitHitModel::SetIndex(const metrivo::names::NameIndex *index) {
     beginResetModel();
     index_ = index;
-    hits_.clear();
-    all_ = false;
+    Reset();
     endResetModel();
 }
 
-void UnitHitModel::Search(std::string_view text) {
-    SetHits(index_ ? index_->RankUnits(text) : std::vector<RankedHit>{});
+void UnitHitModel::Search(std::string_view text, metrivo::names::UnitRanking::Keep keep) {
+    beginResetModel();
+    Reset();
+    if (index_) {
+        ranking_ = std::make_unique<metrivo::names::UnitRanking>(*index_, text, std::move(keep));
+        Fetch(index_->Units().size() <= kRankWhole ? index_->Units().size() : kFirstHits, false);
+    }
+    endResetModel();
 }
 
 void UnitHitModel::SetHits(std::vector<RankedHit> hits) {
     beginResetModel();
+    Reset();
     hits_ = std::move(hits);
-    all_ = false;
+    NoteCategories(0);
     endResetModel();
 }
 
 void UnitHitModel::ShowAll() {
     beginResetModel();
-    hits_.clear();
+    Reset();
     all_ = index_ != nullptr;
+    if (all_)
+        Fetch(index_->Units().size() <= kRankWhole ? index_->Units().size() : kFirstHits, false);
     endResetModel();
+}
+
+void UnitHitModel::Fetch(std::size_t count, bool announce) {
+    const int first = rowCount();
+    std::size_t added = 0;
+    if (all_) {
+        added = std::min(count, index_->Units().size() - allShown_);
+        if (announce && added > 0)
+            beginInsertRows({}, first, first + static_cast<int>(added) - 1);
+        allShown_ += added;
+    } else if (ranking_) {
+        std::vector<RankedHit> more;
+        added = ranking_->Next(more, count);
+        if (announce && added > 0)
+            beginInsertRows({}, first, first + static_cast<int>(added) - 1);
+        hits_.insert(hits_.end(), more.begin(), more.end());
+        if (ranking_->Done())
+            ranking_.reset();
+    }
+    // Before the rows are announced: whoever hears of them asks whether they span.
+    NoteCategories(first);
+    if (announce && added > 0)
+        endInsertRows();
+}
+
+void UnitHitModel::NoteCategories(int first) {
+    const int rows = rowCount();
+    if (rows < 2 || spans_)
+        return;
+    const int category = UnitAt(0)->CategoryId;
+    for (int row = std::max(first, 1); row < rows && !spans_; ++row)
+        spans_ = UnitAt(row)->CategoryId != category;
+}
+
+bool UnitHitModel::canFetchMore(const QModelIndex &parent) const {
+    return !parent.isValid() && !Complete();
+}
+
+void UnitHitModel::fetchMore(const QModelIndex &parent) {
+    if (!parent.isValid())
+        Fetch(kMoreHits, true);
+}
+
+bool UnitHitModel::Complete() const {
+    return all_ ? allShown_ >= index_->Units().size() : !ranking_;
+}
+
+int UnitHitModel::KnownCount() const {
+    if (all_)
+        return static_cast<int>(index_->Units().size());
+    return Complete() ? rowCount() : -1;
 }
 
 void UnitHitModel::SetShowCategory(bool show) {
@@ -59,17 +138,6 @@ void UnitHitModel::SetShowCategory(bool show) {
     showCategory_ = show;
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole});
-}
-
-bool UnitHitModel::SpansCategories() const {
-    const int rows = rowCount();
-    if (rows < 2)
-        return false;
-    const int first = UnitAt(0)->CategoryId;
-    for (int row = 1; row < rows; ++row)
-        if (UnitAt(row)->CategoryId != first)
-            return true;
-    return false;
 }
 
 const metrivo::names::UnitEntry *UnitHitModel::UnitAt(int row) const {
@@ -82,7 +150,7 @@ const metrivo::names::UnitEntry *UnitHitModel::UnitAt(int row) const {
 int UnitHitModel::rowCount(const QModelIndex &parent) const {
     if (parent.isValid() || !index_)
         return 0;
-    return static_cast<int>(all_ ? index_->Units().size() : hits_.size());
+    return static_cast<int>(all_ ? allShown_ : hits_.size());
 }
 
 QVariant UnitHitModel::data(const QModelIndex &index, int role) const {

@@ -12,6 +12,9 @@ TFrmDwJs::TFrmDwJs(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::T
     Hits = new UnitHitModel(this);
     Hits->SetSearchTips(true);
     ui->RzListBoxJg->setModel(Hits);
+    // More hits come as the list scrolls: the count line and the categories follow.
+    connect(Hits, &QAbstractItemModel::rowsInserted, this,
+            metrivo::GuardedSlot(this, &TFrmDwJs::HitsListed));
     metrivo::search::SetUpSearchDialog(this, *ui);
     FormCreate();
 }
@@ -30,18 +33,24 @@ void TFrmDwJs::DoSearch(const QString &text) {
     if (typed.empty()) {
         Hits->ShowAll();
     } else {
-        const metrivo::names::NameIndex &index = *Index;
-        Hits->SetHits(metrivo::search::KeepForMode(
-            index.RankUnits(typed), typed, Mode(),
-            [&index](std::size_t unit, std::vector<std::string_view> &names) {
-                names.push_back(index.Units()[unit].Name);
-                for (const std::string &alias : index.AliasesOf(unit))
-                    names.push_back(alias);
-            }));
+        const metrivo::names::NameIndex *index = Index.get();
+        Hits->Search(typed, metrivo::search::KeepInMode(
+                                typed, Mode(),
+                                [index](std::size_t unit, std::vector<std::string_view> &names) {
+                                    names.push_back(index->Units()[unit].Name);
+                                    for (const std::string &alias : index->AliasesOf(unit))
+                                        names.push_back(alias);
+                                }));
     }
+    HitsListed();
+}
+
+void TFrmDwJs::HitsListed() {
     // Two lines 厘米 are told apart by their categories.
     Hits->SetShowCategory(Hits->SpansCategories());
-    ui->LabelJrs->setText(metrivo::search::CountText(Hits->rowCount()));
+    const int count = Hits->KnownCount();
+    ui->LabelJrs->setText(count >= 0 ? metrivo::search::CountText(count)
+                                     : metrivo::search::ListedText(Hits->rowCount()));
 }
 
 void TFrmDwJs::FormCreate() {

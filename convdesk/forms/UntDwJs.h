@@ -44,6 +44,8 @@ private:
     void FormCreate();
     void FormClose();
     metrivo::names::MatchMode Mode() const;
+    // The count line and the lines' categories after hits were listed.
+    void HitsListed();
 
     std::unique_ptr<Ui::TFrmDwJs> ui;
     // Every name a unit answers to, shared with the main window's quick-find box.

@@ -1,11 +1,16 @@
 #include "NameIndex.h"
 
 #include "Pinyin.h"
+#include "TypedText.h"
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 namespace metrivo::names {
+
+using metrivo::FoldFullWidthName;
 
 namespace {
 
@@ -34,8 +39,9 @@ private:
     std::vector<Hit> hits_;
 };
 
+// Full-width letters and digits as their ASCII forms, then ASCII letters in lower case.
 std::string Folded(std::string_view text) {
-    std::string folded(text);
+    std::string folded = FoldFullWidthName(text);
     for (char &c : folded)
         c = FoldAscii(c);
     return folded;
@@ -81,9 +87,9 @@ bool HasAll(std::uint64_t mask, std::uint64_t need) {
     return (mask & need) == need;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() &&
-           EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+// A typed name as the rankings read it: full-width forms folded, blanks trimmed.
+std::string TypedName(std::string_view typed) {
+    return std::string(Trim(FoldFullWidthName(Trim(typed))));
 }
 
 } // namespace
@@ -206,17 +212,12 @@ std::vector<RankedHit> NameIndex::RankCategories(std::string_view text) const {
     return RankEntries(categoryEntries_, categoryMasks_, text);
 }
 
-std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
-                                              const std::vector<Masks> &masks,
-                                              std::string_view typed) const {
-    const std::string_view text = Trim(typed);
-    if (text.empty())
-        return {};
-    ReadPinyin();
-    const std::string simplified = ToSimplified(text);
-    std::vector<std::string> texts{std::string(text)};
-    if (simplified != text)
-        texts.push_back(simplified);
+// What a ranking asks of every name and alias: the text as typed and read as Simplified
+// Chinese, exactly, folded and as a LIKE pattern, and its pinyin letters.
+struct NameIndex::Ranker {
+    static constexpr auto kRanks = static_cast<std::size_t>(Rank::Substring) + 1;
+    static constexpr auto kNone = static_cast<Rank>(kRanks);
+
     struct Query {
         std::string exact;
         std::string folded;
@@ -224,91 +225,291 @@ std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
         std::uint64_t bytes;
     };
     std::vector<Query> queries;
-    for (const std::string &t : texts) {
-        std::string folded = Folded(t);
-        const std::uint64_t bytes = ByteMask(folded);
-        queries.push_back({t, std::move(folded), LikePattern(t, MatchMode::AnyPart), bytes});
-    }
-    const PinyinQuery pinyin(text);
+    PinyinQuery pinyin;
     std::string letters;
-    if (pinyin.IsValid())
-        for (const char c : text)
-            if (c != ' ' && c != '\'')
-                letters += FoldAscii(c);
-    const std::uint32_t letterMask = LetterMask(letters);
-    // Any pinyin match begins a syllable with the first letter typed.
-    const std::uint32_t firstLetter = pinyin.IsValid() ? LetterMask(letters.substr(0, 1)) : 0;
-    const bool oneLetter = pinyin.IsValid() && letters.size() == 1;
+    std::uint32_t letterMask = 0;
+    std::uint32_t firstLetter = 0; // any pinyin match begins a syllable with it
+    bool oneLetter = false;
+
+    // `text` trimmed and not blank.
+    explicit Ranker(std::string_view text) : pinyin(text) {
+        const std::string simplified = ToSimplified(text);
+        std::vector<std::string> texts{std::string(text)};
+        if (simplified != text)
+            texts.push_back(simplified);
+        for (const std::string &t : texts) {
+            std::string folded = names::Folded(t);
+            const std::uint64_t bytes = ByteMask(folded);
+            queries.push_back({t, std::move(folded), LikePattern(t, MatchMode::AnyPart), bytes});
+        }
+        if (pinyin.IsValid())
+            for (const char c : text)
+                if (c != ' ' && c != '\'')
+                    letters += FoldAscii(c);
+        letterMask = LetterMask(letters);
+        firstLetter = pinyin.IsValid() ? LetterMask(letters.substr(0, 1)) : 0;
+        oneLetter = pinyin.IsValid() && letters.size() == 1;
+    }
+
     // Whether a text with these masks can match at all, by its letters or by its pinyin.
-    const auto mayMatch = [&](std::uint64_t bytes, std::uint32_t spelt, std::uint32_t initials) {
+    bool MayMatch(std::uint64_t bytes, std::uint32_t spelt, std::uint32_t initials) const {
         if (pinyin.IsValid() && HasAll(spelt, letterMask) && HasAll(initials, firstLetter))
             return true;
         for (const Query &q : queries)
             if (HasAll(bytes, q.bytes))
                 return true;
         return false;
-    };
-    const auto startsWithFirst = [&](const Named &named) {
+    }
+    bool MayMatch(const Masks &masks) const {
+        return MayMatch(masks.Bytes, masks.Letters, masks.Initials);
+    }
+
+    bool StartsWithFirst(const Named &named) const {
         return !named.Syllables.empty() && !named.Syllables.front().empty() &&
                HasAll(LetterMask(named.Syllables.front().substr(0, 1)), firstLetter);
-    };
+    }
 
-    // The best rank of one name or alias, worse than `bound` when none beats it. The
-    // cheap tests first: a substring is looked for only when nothing better matched.
-    const auto rankOf = [&](const Named &named, bool isName, Rank bound) {
+    // The best rank of one name or alias, `bound` when none beats it. The cheap tests
+    // first: a substring is looked for only when nothing better matched.
+    Rank RankOf(const Named &named, bool isName, Rank bound) const {
         Rank best = bound;
         const auto take = [&best](Rank rank) {
             if (rank < best)
                 best = rank;
         };
-        if (!mayMatch(named.Bytes, named.Letters, named.Initials))
+        if (!MayMatch(named.Bytes, named.Letters, named.Initials))
             return best;
         for (const Query &q : queries) {
             if (named.Text == q.exact || (!isName && named.Word == q.exact))
                 take(isName ? Rank::ExactName : Rank::ExactAlias);
             else if (named.Folded == q.folded ||
-                     (!named.Word.empty() && Folded(named.Word) == q.folded))
+                     (!named.Word.empty() && names::Folded(named.Word) == q.folded))
                 take(Rank::Folded);
-            else if (StartsWith(named.Text, q.exact))
+            else if (named.Folded.compare(0, q.folded.size(), q.folded) == 0)
                 take(isName ? Rank::NamePrefix : Rank::AliasPrefix);
         }
         if (pinyin.IsValid() && best > Rank::FullPinyin) {
             if (named.Spelling.compare(0, letters.size(), letters) == 0)
                 take(Rank::FullPinyin);
-            else if (startsWithFirst(named) &&
+            else if (StartsWithFirst(named) &&
                      (oneLetter || pinyin.MatchesTyping(named.Syllables, MatchMode::StartOfName)))
                 take(Rank::PinyinInitials);
         }
         if (best <= Rank::Substring)
             return best;
         for (const Query &q : queries)
-            if (HasAll(named.Bytes, q.bytes) && LikeMatches(q.pattern, named.Text))
+            if (HasAll(named.Bytes, q.bytes) && LikeMatches(q.pattern, named.Folded))
                 return Rank::Substring;
         // A syllable begins with the letter typed: for one letter that is the match itself.
         if (pinyin.IsValid() && HasAll(named.Initials, firstLetter) &&
             (oneLetter || pinyin.MatchesTyping(named.Syllables, MatchMode::AnyPart)))
             return Rank::Substring;
         return best;
-    };
+    }
 
-    constexpr auto kRanks = static_cast<std::size_t>(Rank::Substring) + 1;
-    std::vector<RankedHit> byRank[kRanks];
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (!mayMatch(masks[i].Bytes, masks[i].Letters, masks[i].Initials))
-            continue;
-        const Entry &entry = entries[i];
-        constexpr auto kNone = static_cast<Rank>(kRanks);
-        RankedHit hit{i, rankOf(entry.Name, true, kNone), -1};
+    // The best rank of an entry's name and aliases; Level kNone when nothing matches.
+    RankedHit Best(const Entry &entry, std::size_t i) const {
+        RankedHit hit{i, RankOf(entry.Name, true, kNone), -1};
         for (std::size_t a = 0; a < entry.Aliases.size(); ++a)
-            if (const Rank rank = rankOf(entry.Aliases[a], false, hit.Level); rank < hit.Level)
+            if (const Rank rank = RankOf(entry.Aliases[a], false, hit.Level); rank < hit.Level)
                 hit = {i, rank, static_cast<int>(a)};
-        if (hit.Level != kNone)
+        return hit;
+    }
+};
+
+std::vector<RankedHit> NameIndex::RankEntries(const std::vector<Entry> &entries,
+                                              const std::vector<Masks> &masks,
+                                              std::string_view typed) const {
+    const std::string text = TypedName(typed);
+    if (text.empty())
+        return {};
+    ReadPinyin();
+    const Ranker ranker(text);
+    std::vector<RankedHit> byRank[Ranker::kRanks];
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!ranker.MayMatch(masks[i]))
+            continue;
+        const RankedHit hit = ranker.Best(entries[i], i);
+        if (hit.Level != Ranker::kNone)
             byRank[static_cast<std::size_t>(hit.Level)].push_back(hit);
     }
     std::vector<RankedHit> hits = std::move(byRank[0]);
-    for (std::size_t r = 1; r < kRanks; ++r)
+    for (std::size_t r = 1; r < Ranker::kRanks; ++r)
         hits.insert(hits.end(), byRank[r].begin(), byRank[r].end());
     return hits;
+}
+
+const NameIndex::Named &NameIndex::NamedOf(Key key) const {
+    const Entry &entry = unitEntries_[key.Unit];
+    return key.Slot == 0 ? entry.Name : entry.Aliases[key.Slot - 1];
+}
+
+void NameIndex::SortNames() const {
+    ReadPinyin();
+    std::call_once(namesSorted_, [this] {
+        for (std::uint32_t i = 0; i < unitEntries_.size(); ++i) {
+            const Entry &entry = unitEntries_[i];
+            for (std::uint32_t slot = 0; slot <= entry.Aliases.size(); ++slot) {
+                const Key key{i, slot};
+                const Named &named = NamedOf(key);
+                byFolded_.push_back(key);
+                if (!named.Word.empty())
+                    byWord_.emplace_back(names::Folded(named.Word), key);
+                if (!named.Spelling.empty())
+                    bySpelling_.push_back(key);
+            }
+        }
+        const auto sortBy = [this](std::vector<Key> &keys, std::string Named::*field) {
+            std::vector<std::pair<std::string_view, Key>> sorted;
+            sorted.reserve(keys.size());
+            for (const Key key : keys)
+                sorted.emplace_back(NamedOf(key).*field, key);
+            std::sort(sorted.begin(), sorted.end(),
+                      [](const auto &a, const auto &b) { return a.first < b.first; });
+            for (std::size_t k = 0; k < keys.size(); ++k)
+                keys[k] = sorted[k].second;
+        };
+        sortBy(byFolded_, &Named::Folded);
+        sortBy(bySpelling_, &Named::Spelling);
+        std::sort(byWord_.begin(), byWord_.end(),
+                  [](const auto &a, const auto &b) { return a.first < b.first; });
+    });
+}
+
+struct UnitRanking::State {
+    using Ranker = NameIndex::Ranker;
+    // A sorted range of more names than this is walked rather than ranked and sorted.
+    static constexpr std::size_t kDense = 4096;
+
+    const NameIndex &index;
+    std::optional<Ranker> ranker;
+    Keep keep;
+    // The hits of each rank in the units' order, handed out from `given` on. A walked
+    // rank's hits are those the walk has reached.
+    std::vector<RankedHit> hits[Ranker::kRanks];
+    std::size_t given[Ranker::kRanks] = {};
+    bool walked[Ranker::kRanks] = {};
+    std::size_t walk = 0; // the next unit the walk looks at
+    std::size_t rank = Ranker::kRanks;
+
+    State(const NameIndex &from, std::string_view typed, Keep keepHit)
+        : index(from), keep(std::move(keepHit)) {
+        const std::string text = TypedName(typed);
+        if (text.empty())
+            return;
+        index.SortNames();
+        ranker.emplace(text);
+        rank = 0;
+        walked[static_cast<std::size_t>(Rank::PinyinInitials)] = ranker->pinyin.IsValid();
+        walked[static_cast<std::size_t>(Rank::Substring)] = true;
+
+        // The units whose name or alias falls in the sorted ranges; a rank whose range is
+        // too large is left to the walk.
+        std::vector<std::uint32_t> candidates;
+        const auto take = [&](auto first, auto last, std::initializer_list<Rank> ranks) {
+            if (static_cast<std::size_t>(last - first) > kDense) {
+                for (const Rank r : ranks)
+                    walked[static_cast<std::size_t>(r)] = true;
+                return;
+            }
+            for (auto at = first; at != last; ++at) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(*at)>, NameIndex::Key>)
+                    candidates.push_back(at->Unit);
+                else
+                    candidates.push_back(at->second.Unit);
+            }
+        };
+        const auto foldedOf = [&](NameIndex::Key key) -> const std::string & {
+            return index.NamedOf(key).Folded;
+        };
+        const auto prefixRange = [](auto &keys, const std::string &prefix, auto textOf) {
+            const auto first = std::partition_point(keys.begin(), keys.end(), [&](const auto &key) {
+                return std::string_view(textOf(key)) < prefix;
+            });
+            const auto last = std::partition_point(first, keys.end(), [&](const auto &key) {
+                return std::string_view(textOf(key)).substr(0, prefix.size()) == prefix;
+            });
+            return std::pair{first, last};
+        };
+        for (const Ranker::Query &q : ranker->queries) {
+            const auto [first, last] = prefixRange(index.byFolded_, q.folded, foldedOf);
+            const auto exactEnd = std::partition_point(
+                first, last, [&](NameIndex::Key key) { return foldedOf(key) == q.folded; });
+            take(first, exactEnd, {Rank::ExactName, Rank::ExactAlias, Rank::Folded});
+            const auto [word, wordEnd] = std::equal_range(
+                index.byWord_.begin(), index.byWord_.end(), std::pair{q.folded, NameIndex::Key{}},
+                [](const auto &a, const auto &b) { return a.first < b.first; });
+            take(word, wordEnd, {Rank::ExactAlias, Rank::Folded});
+            take(first, last, {Rank::NamePrefix, Rank::AliasPrefix});
+        }
+        if (ranker->pinyin.IsValid()) {
+            const auto [first, last] =
+                prefixRange(index.bySpelling_, ranker->letters, [&](NameIndex::Key key) {
+                    return std::string_view(index.NamedOf(key).Spelling);
+                });
+            take(first, last, {Rank::FullPinyin});
+        }
+        std::sort(candidates.begin(), candidates.end());
+        candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+        for (const std::uint32_t unit : candidates) {
+            const RankedHit hit = ranker->Best(index.unitEntries_[unit], unit);
+            const auto r = static_cast<std::size_t>(hit.Level);
+            if (hit.Level != Ranker::kNone && !walked[r])
+                hits[r].push_back(hit);
+        }
+    }
+
+    // Walks on until the rank handed out has a hit more, or the walk ends.
+    void WalkOn() {
+        const auto &entries = index.unitEntries_;
+        const auto &masks = index.unitMasks_;
+        std::vector<RankedHit> &wanted = hits[rank];
+        const std::size_t had = wanted.size();
+        while (walk < entries.size() && wanted.size() == had) {
+            const std::size_t i = walk++;
+            if (!ranker->MayMatch(masks[i]))
+                continue;
+            const RankedHit hit = ranker->Best(entries[i], i);
+            const auto r = static_cast<std::size_t>(hit.Level);
+            if (hit.Level != Ranker::kNone && walked[r])
+                hits[r].push_back(hit);
+        }
+    }
+};
+
+UnitRanking::UnitRanking(const NameIndex &index, std::string_view text, Keep keep)
+    : state_(std::make_unique<State>(index, text, std::move(keep))) {}
+
+UnitRanking::~UnitRanking() = default;
+
+std::size_t UnitRanking::Next(std::vector<RankedHit> &out, std::size_t count) {
+    State &s = *state_;
+    std::size_t appended = 0;
+    while (appended < count && s.rank < NameIndex::Ranker::kRanks) {
+        std::vector<RankedHit> &hits = s.hits[s.rank];
+        std::size_t &given = s.given[s.rank];
+        if (given < hits.size()) {
+            const RankedHit &hit = hits[given++];
+            if (!s.keep || s.keep(hit)) {
+                out.push_back(hit);
+                ++appended;
+            }
+        } else if (s.walked[s.rank] && s.walk < s.index.unitEntries_.size()) {
+            s.WalkOn();
+        } else {
+            hits = {}; // handed out
+            ++s.rank;
+        }
+    }
+    // Past the ranks known to be empty now, so that Done tells the end where it can.
+    while (s.rank < NameIndex::Ranker::kRanks && s.given[s.rank] == s.hits[s.rank].size() &&
+           (!s.walked[s.rank] || s.walk >= s.index.unitEntries_.size()))
+        ++s.rank;
+    return appended;
+}
+
+bool UnitRanking::Done() const {
+    return state_->rank >= NameIndex::Ranker::kRanks;
 }
 
 // In every category the units of that name, else of that alias; else the units that
@@ -351,7 +552,7 @@ std::vector<Hit> NameIndex::ResolveExactly(std::string_view text, bool folded,
 }
 
 std::vector<Hit> NameIndex::ResolveByName(std::string_view typed) const {
-    const std::string_view text = Trim(typed);
+    const std::string text = TypedName(typed);
     if (text.empty())
         return {};
     for (const bool folded : {false, true})
@@ -361,7 +562,7 @@ std::vector<Hit> NameIndex::ResolveByName(std::string_view typed) const {
 }
 
 std::vector<Hit> NameIndex::ResolveUnit(std::string_view typed) const {
-    const std::string_view text = Trim(typed);
+    const std::string text = TypedName(typed);
     if (text.empty())
         return {};
     if (auto hits = ResolveByName(text); !hits.empty())

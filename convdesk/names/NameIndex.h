@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -68,6 +70,8 @@ struct RankedHit {
     int Alias = -1; // into AliasesOf(Index) when an alias matched best; -1 for the name
 };
 
+class UnitRanking;
+
 class NameIndex {
 public:
     // Aliases of units not among `units` are left out, as are duplicate and empty ones.
@@ -110,6 +114,8 @@ public:
     std::vector<Hit> ResolveByName(std::string_view text) const;
 
 private:
+    friend class UnitRanking;
+    struct Ranker;
     struct Named {
         std::string Text;
         std::string Folded; // ASCII letters in lower case
@@ -147,6 +153,21 @@ private:
                                        std::string_view text) const;
     std::vector<Hit> ResolveExactly(std::string_view text, bool folded, MatchKind kind) const;
 
+    // A unit's name (Slot 0) or alias (Slot a + 1) in the sorted lists below.
+    struct Key {
+        std::uint32_t Unit = 0;
+        std::uint32_t Slot = 0;
+    };
+    const Named &NamedOf(Key key) const;
+    // The units' names and aliases sorted by their folded text, by the word of the
+    // qualified ones (folded), and by their pinyin spelling: the exact, prefix and pinyin
+    // ranks are ranges of these. Sorted at the first lazy ranking.
+    void SortNames() const;
+    mutable std::once_flag namesSorted_;
+    mutable std::vector<Key> byFolded_;
+    mutable std::vector<std::pair<std::string, Key>> byWord_;
+    mutable std::vector<Key> bySpelling_;
+
     std::vector<UnitEntry> units_;
     std::vector<CategoryEntry> categories_;
     mutable std::vector<Entry> unitEntries_;
@@ -155,6 +176,32 @@ private:
     mutable std::vector<Masks> categoryMasks_;
     mutable std::once_flag pinyinRead_;
     std::vector<std::vector<std::string>> aliases_;
+};
+
+// The hits RankUnits lists, in its order, found only as far as they are asked for: the
+// ranks from the exact name to the full pinyin are ranges of the index's sorted names
+// (binary searches, then the few units in them ranked and put in the units' order); the
+// others, and a rank whose range holds too many units to sort at each keystroke, come
+// from one walk over the units in their order that stops once enough hits are found.
+class UnitRanking {
+public:
+    // Whether a hit is listed; hits it refuses are passed over. Everything when empty.
+    using Keep = std::function<bool(const RankedHit &)>;
+
+    UnitRanking(const NameIndex &index, std::string_view text, Keep keep = {});
+    ~UnitRanking();
+    UnitRanking(const UnitRanking &) = delete;
+    UnitRanking &operator=(const UnitRanking &) = delete;
+
+    // Appends up to `count` further hits to `out`; fewer only at the end of the hits.
+    // Returns how many it appended.
+    std::size_t Next(std::vector<RankedHit> &out, std::size_t count);
+    // Whether every hit has been handed out (false may still have none left to give).
+    bool Done() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace metrivo::names

@@ -91,6 +91,9 @@ const Typed kTyped[] = {
     {"gallon in Chinese: US or imperial", "加仑", {"美制加仑（体积）", "英制加仑（体积）"}},
     {"gallon spelt out: US or imperial", "gallon", {"美制加仑（体积）", "英制加仑（体积）"}},
     {"the gal of acceleration by its symbol", "Gal", {"伽（加速度）"}},
+    {"full-width letters", "ｋｍ", {"千米（长度）"}},
+    {"full-width letters keep their case", "ＭＰａ", {"兆帕（压强）"}},
+    {"full-width letters and digit", "ｍ３", {"立方米（体积）"}},
     {"a name of one category, an alias of others",
      "分",
      {"市分（长度）", "市分（面积）", "分（质量）", "分钟（时间）", "角分（角度）"}},
@@ -134,6 +137,8 @@ const Ranked kRanked[] = {
     {"name prefix before alias prefix", "千瓦", {"千瓦（功率）", "千瓦时（能量）"}},
     {"full pinyin before initials", "qianmi", {"千米（长度）"}},
     {"Traditional characters read as Simplified", "千瓦時", {"千瓦时（能量）"}},
+    {"full-width letters as their ASCII", "ｋｍ", {"千米（长度）"}},
+    {"full-width letters keep their case", "ｍＷ", {"毫瓦（功率）", "兆瓦（功率）"}},
 };
 
 class RankingTest : public ::testing::TestWithParam<Ranked> {};
@@ -144,6 +149,18 @@ TEST_P(RankingTest, ListsTheUnitMeantFirst) {
     std::vector<std::string> first;
     for (std::size_t i = 0; i < hits.size() && i < row.first.size(); ++i)
         first.push_back(Line(hits[i].Index));
+    EXPECT_EQ(first, row.first) << row.text;
+}
+
+// The list the windows show, ranked as it is fetched, begins the same.
+TEST_P(RankingTest, ListsTheUnitMeantFirstWhenRankedAsListed) {
+    const Ranked &row = GetParam();
+    names::UnitRanking ranking(ShippedIndex(), row.text);
+    std::vector<names::RankedHit> hits;
+    ranking.Next(hits, row.first.size());
+    std::vector<std::string> first;
+    for (const names::RankedHit &hit : hits)
+        first.push_back(Line(hit.Index));
     EXPECT_EQ(first, row.first) << row.text;
 }
 
