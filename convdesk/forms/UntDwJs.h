@@ -37,7 +37,9 @@ public:
     void reject() override;
 
 public slots:
+    // The search text changed: list what it finds now.
     void FlatEditNrChange();
+    // A hit was double-clicked: take that unit into the main window.
     void RzListBoxJgDblClick();
 
 private:

@@ -36,7 +36,9 @@ public:
     void reject() override;
 
 public slots:
+    // The search text changed: list what it finds now.
     void FlatEditNrChange();
+    // A hit was double-clicked: take that category into the main window.
     void RzListBoxJgDblClick();
 
 private:
