@@ -39,7 +39,7 @@ public:
 public slots:
     // The search text changed: list what it finds now.
     void FlatEditNrChange();
-    // A hit was double-clicked: take that unit into the main window.
+    // A double-click on a hit confirms it, as 确认 does.
     void RzListBoxJgDblClick();
 
 private:
