@@ -283,6 +283,31 @@ void HandbookStyle::drawComplexControl(ComplexControl control, const QStyleOptio
                  box->state & State_Enabled, box->text, QPalette::WindowText);
 }
 
+namespace {
+
+// The line edits' clear button, drawn here: asking the icon theme for edit-clear reads its
+// folders and loads image plugins on the main window's first show, about 5 ms of the start.
+QIcon ClearGlyph(const QPalette &palette) {
+    QIcon icon;
+    for (const int side : {16, 32}) {
+        QPixmap pixmap(side, side);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette.color(QPalette::PlaceholderText), side / 8.0, Qt::SolidLine,
+                            Qt::RoundCap));
+        const double in = side * 0.3;
+        const double out = side - in;
+        painter.drawLine(QPointF(in, in), QPointF(out, out));
+        painter.drawLine(QPointF(in, out), QPointF(out, in));
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace
+
 QIcon HandbookStyle::standardIcon(StandardPixmap icon, const QStyleOption *option,
                                   const QWidget *widget) const {
     switch (icon) {
@@ -290,6 +315,8 @@ QIcon HandbookStyle::standardIcon(StandardPixmap icon, const QStyleOption *optio
         return GlyphIcon("more_h");
     case SP_ToolBarVerticalExtensionButton:
         return GlyphIcon("more_v");
+    case SP_LineEditClearButton:
+        return ClearGlyph(widget ? widget->palette() : QPalette());
     default:
         return QProxyStyle::standardIcon(icon, option, widget);
     }
