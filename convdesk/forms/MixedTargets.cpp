@@ -12,11 +12,14 @@ namespace metrivo::mixed {
 
 std::vector<MixedTarget> LoadMixedTargets(db::TDMMain &dm, int categoryId,
                                           const std::vector<db::UnitRow> &units) {
+    std::vector<MixedTarget> targets;
+    const auto lists = db::SelectMixedLists(dm.Database(), categoryId);
+    if (lists.empty())
+        return targets; // most categories: no look-up of every unit by id
     std::map<int, const db::UnitRow *> byId;
     for (const db::UnitRow &unit : units)
         byId.emplace(unit.Id, &unit);
-    std::vector<MixedTarget> targets;
-    for (const db::StoredMixedList &list : db::SelectMixedLists(dm.Database(), categoryId)) {
+    for (const db::StoredMixedList &list : lists) {
         MixedTarget target;
         for (const int id : list.UnitIds)
             if (const auto found = byId.find(id); found != byId.end())

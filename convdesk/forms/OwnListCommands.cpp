@@ -183,6 +183,8 @@ OwnListCommands::Arrange(int categoryId, std::vector<metrivo::db::UnitRow> units
     for (const int id : metrivo::db::SelectHiddenUnits(db, categoryId))
         hidden_.insert(id);
     const std::vector<int> favourites = metrivo::db::SelectFavourites(db, categoryId);
+    if (favourites.empty())
+        return units; // the stored order as it is, no row moved
     std::map<int, std::size_t> place; // favourite id -> its place
     for (const int id : favourites)
         place.emplace(id, place.size());
