@@ -235,7 +235,7 @@ void TFrmMain::LoadUnits(int categoryId) {
     UnitNames->setStringList(names);
     LoadMixedTargets(categoryId);
     OwnLists->ListsFilled();
-    Panel->UnitsLoaded(categoryId);
+    Panel->UnitsLoaded();
 }
 
 void TFrmMain::LoadMixedTargets(int categoryId) {
