@@ -1,14 +1,15 @@
 // Lines per second of a metrivo batch (cli::Run over files, the shipped database), side by
-// side: good lines, one bad name over and over (remembered after its first line), a new
-// bad name on every line (each looked up and offered its nearest names), blank and tab
-// lines; and one huge line of each kind, whose time should grow with its length only.
-// Compare items_per_second between the rows.
+// side: good lines, pairs of several categories in turn, one bad name over and over (remembered
+// after its first line), a new bad name on every line (each looked up and offered its nearest
+// names), blank and tab lines; and one huge line of each kind, whose time should grow with its
+// length only. Compare items_per_second between the rows.
 #include <benchmark/benchmark.h>
 
 #include "Program.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 using namespace metrivo;
@@ -52,6 +53,18 @@ void GoodLines(benchmark::State &state) {
     Lines(state, [](std::int64_t i) { return std::to_string(i) + " 市斤 千克"; });
 }
 
+// Pairs of several categories in turn, as bench/metrivo-vs-units.sh gives them.
+void MixedPairs(benchmark::State &state) {
+    static const char *const kPairs[] = {
+        "千米 米",   "英里 千米", "英尺 米",       "千克 克",          "磅 千克",
+        "海里 千米", "升 毫升",   "小时 分钟",     "千帕 帕",          "千瓦时 兆焦",
+        "千瓦 瓦",   "盎司 克",   "平方千米 公顷", "千米每小时 米每秒"};
+    Lines(state, [](std::int64_t i) {
+        return std::to_string(i % 997) + "." + std::to_string(i % 89) + " " +
+               kPairs[i % std::size(kPairs)];
+    });
+}
+
 void SameBadName(benchmark::State &state) {
     Lines(state, [](std::int64_t i) { return std::to_string(i) + " 市斤斤 千克"; });
 }
@@ -80,6 +93,7 @@ void HugeValue(benchmark::State &state) {
 } // namespace
 
 BENCHMARK(GoodLines)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(MixedPairs)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SameBadName)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewBadNames)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlankAndTabLines)->Arg(100000)->Unit(benchmark::kMillisecond);

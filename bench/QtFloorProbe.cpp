@@ -1,6 +1,7 @@
 // The floor for ConvDesk's start: the smallest Qt Widgets program, one empty window of the
 // main window's size. Prints the same phases as the ConvDesk probe (no data, no window
-// contents) and ends after the first paint.
+// contents) and ends after the first paint; with --stay it stays open like a real program
+// (map_probe reads its resident set and ends it).
 
 #include "StartupClock.h"
 
@@ -12,11 +13,11 @@ namespace {
 
 class Window : public QWidget {
 public:
-    explicit Window(metrivo::bench::PhaseReport &report) : report_(report) {}
+    Window(metrivo::bench::PhaseReport &report, bool stay) : report_(report), stay_(stay) {}
 
 protected:
     void paintEvent(QPaintEvent *) override {
-        if (painted_)
+        if (painted_ || stay_)
             return;
         painted_ = true;
         QTimer::singleShot(0, qApp, [this] {
@@ -27,6 +28,7 @@ protected:
 
 private:
     metrivo::bench::PhaseReport &report_;
+    bool stay_;
     bool painted_ = false;
 };
 
@@ -38,7 +40,7 @@ int main(int argc, char **argv) {
     QApplication app(argc, argv);
     report.Mark("app");
     report.Mark("data");
-    Window window(report);
+    Window window(report, app.arguments().contains(QStringLiteral("--stay")));
     window.resize(390, 316);
     report.Mark("window");
     window.show();

@@ -155,11 +155,11 @@ int main(int argc, char **argv) {
         const auto total = [&](std::size_t i) {
             return Median((subjects[i].*times).value(QStringLiteral("total")));
         };
-        std::printf("ratio convdesk-shipped / qt-floor: %.2f (target at most 1.6)\n",
+        std::printf("ratio convdesk-shipped / qt-floor: %.2f (target at most 1.3)\n",
                     total(1) / total(0));
         for (std::size_t i = 2; i < subjects.size(); ++i)
-            std::printf("ratio %s / convdesk-shipped: %.2f (target at most 1.2 with 100,000 "
-                        "extra units)\n",
+            std::printf("ratio %s / convdesk-shipped: %.2f (target at most 1.1 with 100,000 "
+                        "extra units, 1.3 with 1,000,000)\n",
                         qPrintable(subjects[i].name), total(i) / total(1));
     };
     table("Start to first paint, wall clock", &Subject::phases);

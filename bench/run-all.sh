@@ -22,6 +22,7 @@ QT_QPA_PLATFORM=offscreen "$build/bench/search_bench" \
     --benchmark_out="$work/search.json" --benchmark_out_format=json > /dev/null
 xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/startup_bench" 21 \
     $(grep -E '^extra(100000|1000000)=' "$work/databases") | tee "$work/startup.txt"
+"$root/bench/start-to-map.sh" "$build" 21 1 | tee "$work/map.txt"
 QT_QPA_PLATFORM=offscreen "$build/bench/convdesk_gui_bench" \
     $(grep -E '^extra1000000=' "$work/databases") \
     --benchmark_out="$work/gui.json" --benchmark_out_format=json > /dev/null
@@ -63,6 +64,14 @@ if m := re.search(r"ratio convdesk-shipped / qt-floor: ([\d.]+)", text):
     row("start to first paint / Qt floor", float(m[1]), "x", 1.3)
 for m in re.finditer(r"ratio (\S+) / convdesk-shipped: ([\d.]+)", text):
     row(f"start at {m[1]} / shipped", float(m[2]), "x", 1.1 if "1000000" not in m[1] else 1.3)
+text = open(f"{work}/map.txt").read()
+if m := re.search(r"map ratio convdesk-shipped / qt-floor: ([\d.]+) wall, ([\d.]+) CPU", text):
+    row("start to first map / Qt floor (wall)", float(m[1]), "x", 1.3)
+    row("start to first map / Qt floor (CPU)", float(m[2]), "x", 1.3)
+for m in re.finditer(r"map ratio convdesk-(extra\d+) / convdesk-shipped: ([\d.]+) wall", text):
+    row(f"first map at {m[1]} / shipped", float(m[2]), "x", 1.1 if m[1] == "extra100000" else 1.3)
+if m := re.search(r"^convdesk-extra100000\s+[\d.]+ \[.*?\]\s+[\d.]+ \[.*?\]\s+([\d.]+)", text, re.M):
+    row("resident set after start at extra100000", float(m[1]), "MB", 45)
 for b in json.load(open(f"{work}/gui.json"))["benchmarks"]:
     if "extra1000000" in b["name"] and "Switch" in b["name"] and b.get("aggregate_name") == "median":
         row("category switch +1000000", b["real_time"], "ms", 10)

@@ -141,16 +141,15 @@ bool ValueNamesUnits(std::string_view value) {
 }
 
 bool SplitsAnAmount(std::string_view value, std::string_view middle) {
-    if (!ValueNamesUnits(value))
-        return false;
-    for (std::size_t i = 0; i < middle.size();) {
+    // The middle word first: a unit name, short and without digits, on most lines.
+    bool digit = false;
+    for (std::size_t i = 0; i < middle.size() && !digit;) {
         const Utf8Char c = DecodeUtf8(middle, i);
-        if ((c.CodePoint >= U'0' && c.CodePoint <= U'9') ||
-            (c.CodePoint >= U'０' && c.CodePoint <= U'９'))
-            return true;
+        digit = (c.CodePoint >= U'0' && c.CodePoint <= U'9') ||
+                (c.CodePoint >= U'０' && c.CodePoint <= U'９');
         i += c.Length;
     }
-    return false;
+    return digit && ValueNamesUnits(value);
 }
 
 Invocation ReadArguments(const std::vector<std::string> &args) {

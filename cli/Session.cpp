@@ -26,6 +26,11 @@ constexpr std::size_t kRememberedKeyBytes = 1024;
 // category whole, once.
 constexpr std::size_t kFewUnits = 32;
 
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string Quoted(std::string_view text) {
     return "“" + std::string(text) + "”";
 }
@@ -138,6 +143,7 @@ Session::Session(db::TDMMain &dm, const std::optional<std::string> &category)
 Session::LoadedCategory &Session::Load(int categoryId) {
     auto &slot = loaded_[categoryId];
     if (!slot) {
+        recent_ = {}; // its pairs answer from the whole category from now on
         slot = std::make_unique<LoadedCategory>();
         slot->categoryId = categoryId;
         slot->whole = true;
@@ -277,12 +283,29 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
 
 const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string_view to,
                                               bool whole) {
+    // A batch repeats a few pairs: most lines find theirs here without hashing the names.
+    RecentPair *recent = nullptr;
+    if (!whole) {
+        const std::size_t slot =
+            (from.size() * 31 + to.size() * 7 +
+             (from.empty() ? 0u : static_cast<unsigned char>(from.back())) +
+             (to.empty() ? 0u : static_cast<unsigned char>(to.back()) * 131u)) %
+            recent_.size();
+        recent = &recent_[slot];
+        if (recent->pair && recent->from == from && recent->to == to)
+            return *recent->pair;
+    }
     key_.assign(from).append(1, '\t').append(to);
+    const auto remembered = [&](const ResolvedPair &pair) -> const ResolvedPair & {
+        if (recent)
+            *recent = {std::string(from), std::string(to), &pair};
+        return pair;
+    };
     if (const auto known = resolved_.find(key_); known != resolved_.end()) {
         // Once the category is loaded whole, every pair answers from the same engine.
         const LoadedCategory &loaded = *known->second.loaded;
         if (loaded.whole || (!whole && !loaded_.count(loaded.categoryId)))
-            return known->second;
+            return remembered(known->second);
     }
     if (const auto refused = failed_.find(key_); refused != failed_.end())
         throw refused->second;
@@ -299,7 +322,8 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
     const auto toIndex = loaded.position.find(target->Id);
     if (fromIndex == loaded.position.end() || toIndex == loaded.position.end())
         throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
-    return resolved_[key_] = {&loaded, fromIndex->second, toIndex->second};
+    ResolvedPair &pair = resolved_[key_] = {&loaded, fromIndex->second, toIndex->second};
+    return remembered(pair);
 }
 
 const Failure *Session::RememberedFailure(std::string_view from, std::string_view to) {
@@ -340,23 +364,28 @@ void Session::Name(LoadedCategory &loaded) {
 
 std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int fromIndex,
                             int toIndex) {
-    // Full-width digits read as the handbook's input box reads them.
-    const std::string typed = FoldFullWidth(value);
+    // Full-width digits read as the handbook's input box reads them; ASCII has none.
+    std::string folded;
+    std::string_view typed = value;
+    if (!IsAscii(value)) {
+        folded = FoldFullWidth(value);
+        typed = folded;
+    }
     if (!loaded.whole) {
         // A plain number needs the two units only; any other value reads as it reads among
-        // every unit of the category.
-        if (ParseValidNumber(TrimControl(typed))) {
-            try {
-                if (display_.digits == 15)
-                    if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
-                        return GroupDigits(*plain, display_.grouping);
-                const Conversion answer =
+        // every unit of the category. PlainNumberText answers exactly the plain numbers.
+        try {
+            if (display_.digits == 15) {
+                if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
+                    return Grouped(*std::move(plain));
+            } else if (ParseValidNumber(TrimControl(typed))) {
+                Conversion answer =
                     loaded.engine.Convert(typed, fromIndex, toIndex, display_.digits);
                 if (answer.Result == Conversion::Kind::Number)
-                    return GroupDigits(answer.Text, display_.grouping);
-            } catch (const Exception &e) {
-                throw Refusal(e, value);
+                    return Grouped(std::move(answer.Text));
             }
+        } catch (const Exception &e) {
+            throw Refusal(e, value);
         }
         const int fromId = loaded.engine.Units[static_cast<std::size_t>(fromIndex)].Id;
         const int toId = loaded.engine.Units[static_cast<std::size_t>(toIndex)].Id;
@@ -373,7 +402,7 @@ std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int 
     try {
         if (fromIndex >= 0 && display_.digits == 15)
             if (auto plain = loaded.engine.PlainNumberText(typed, fromIndex, toIndex))
-                return GroupDigits(*plain, display_.grouping);
+                return Grouped(*std::move(plain));
         answer = loaded.engine.Convert(typed, fromIndex, toIndex, display_.digits);
         // Names are read for the first value that may need them, never for plain numbers.
         if (answer.Result == Conversion::Kind::Invalid && !loaded.named) {
@@ -402,7 +431,13 @@ std::string Session::Answer(LoadedCategory &loaded, std::string_view value, int 
     case Conversion::Kind::Number:
         break;
     }
-    return GroupDigits(answer.Text, display_.grouping);
+    return Grouped(std::move(answer.Text));
+}
+
+std::string Session::Grouped(std::string text) const {
+    if (display_.grouping == DigitGrouping::None)
+        return text;
+    return GroupDigits(text, display_.grouping);
 }
 
 // The first of to's categories in which the value reads; else the first one's failure.

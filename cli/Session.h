@@ -8,6 +8,7 @@
 #include "SearchStatements.h"
 #include "UnitDirectory.h"
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,7 @@ private:
     // value of the run.
     void Name(LoadedCategory &loaded);
     std::string Answer(LoadedCategory &loaded, std::string_view value, int fromIndex, int toIndex);
+    std::string Grouped(std::string text) const; // as --group asks
     std::string ConvertNamed(std::string_view value, std::string_view to);
     std::vector<const Unit *> FindUnit(const std::string &name) const;
     std::pair<const Unit *, const Unit *> ResolvePair(const std::string &from,
@@ -92,6 +94,13 @@ private:
     std::unordered_map<std::string, ResolvedPair> resolved_;          // key: from "\t" to
     std::unordered_map<std::string, Failure> failed_;                 // the same key, a few pairs
     std::string key_; // reused, so a hit allocates nothing
+    // Pairs of the latest lines, each slot one pair; emptied when a category is loaded whole.
+    struct RecentPair {
+        std::string from;
+        std::string to;
+        const ResolvedPair *pair = nullptr;
+    };
+    std::array<RecentPair, 64> recent_;
 };
 
 } // namespace metrivo::cli

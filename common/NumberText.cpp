@@ -302,33 +302,35 @@ std::string DigitsText(bool negative, const char (&digits)[kShownDigits], int ex
     while (n > 1 && digits[n - 1] == '0')
         --n;
 
-    std::string out;
-    out.reserve(24);
+    // Written into a buffer first: most answers fit a string without a heap block.
+    char out[kShownDigits + 32];
+    char *at = out;
     if (negative)
-        out += '-';
+        *at++ = '-';
     if (exponent >= -4 && exponent < kShownDigits) {
         if (exponent >= 0) {
             for (int k = 0; k <= exponent; ++k)
-                out += k < n ? digits[k] : '0';
+                *at++ = k < n ? digits[k] : '0';
             if (n > exponent + 1) {
-                out += '.';
-                out.append(digits + exponent + 1, static_cast<std::size_t>(n - exponent - 1));
+                *at++ = '.';
+                at = std::copy(digits + exponent + 1, digits + n, at);
             }
         } else {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out.append(digits, static_cast<std::size_t>(n));
+            *at++ = '0';
+            *at++ = '.';
+            at = std::fill_n(at, -exponent - 1, '0');
+            at = std::copy(digits, digits + n, at);
         }
     } else {
-        out += digits[0];
+        *at++ = digits[0];
         if (n > 1) {
-            out += '.';
-            out.append(digits + 1, static_cast<std::size_t>(n - 1));
+            *at++ = '.';
+            at = std::copy(digits + 1, digits + n, at);
         }
-        out += 'E';
-        out += std::to_string(exponent);
+        *at++ = 'E';
+        at = std::to_chars(at, out + sizeof out, exponent).ptr;
     }
-    return out;
+    return std::string(out, static_cast<std::size_t>(at - out));
 }
 
 } // namespace

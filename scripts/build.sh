@@ -7,8 +7,12 @@ dir="${1:-$root/build}"
 shift $(( $# > 0 ? 1 : 0 ))
 launcher=()
 if command -v ccache > /dev/null; then
-    # Relative paths below the checkout, so that clones and work trees share the cache.
+    # Relative paths below the checkout and no hash of the build folder (which the debug
+    # info names), so that clones and work trees share the cache.
     export CCACHE_BASEDIR="$root"
+    export CCACHE_NOHASHDIR=1
+    # Objects compiled on a precompiled header may come from the cache too.
+    export CCACHE_SLOPPINESS=pch_defines,time_macros
     launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" > /dev/null

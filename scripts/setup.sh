@@ -16,12 +16,14 @@ packages=(
     libbenchmark-dev
     libicu-dev
     libfontconfig-dev
+    libxcb1-dev
     xvfb
     xauth
     fonts-wqy-microhei
     imagemagick
     units
     ccache
+    mold
     clang-format
     libgmp-dev
     libmpfr-dev

@@ -194,6 +194,20 @@ Conversion ConversionEngine::Convert(std::string_view inputText, int fromIndex, 
 std::optional<std::string> ConversionEngine::PlainNumberText(std::string_view inputText,
                                                              int fromIndex, int toIndex) const {
     const std::string_view text = TrimControl(inputText);
+    // Two exact ratios and a short decimal: the exact answer needs no extended value. Only a
+    // valid number reads as a decimal, and a result in the double range is one of a value
+    // in the extended range, so the answer is the one below.
+    const auto inUnits = [this](int index) {
+        return index >= 0 && static_cast<std::size_t>(index) < Units.size();
+    };
+    if (inUnits(fromIndex) && inUnits(toIndex) && !IsScale(fromIndex) && !IsScale(toIndex)) {
+        const auto &from = Units[static_cast<std::size_t>(fromIndex)].Exact;
+        const auto &to = Units[static_cast<std::size_t>(toIndex)].Exact;
+        if (from && to)
+            if (const auto rounded = FastExact(text, *from, *to);
+                rounded && rounded->Range == exact::Rounded::Kind::Normal)
+                return rounded->Text();
+    }
     const auto value = ParseValidNumber(text);
     if (!value)
         return std::nullopt;
