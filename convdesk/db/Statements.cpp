@@ -25,6 +25,14 @@ std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id
     Statement s(connection, sql);
     s.Bind(id);
     std::vector<UnitRow> rows;
+    // A row's exact offset cannot move without allocating: counted first (over the unit
+    // list's index) so that the vector never grows by copying every row read so far.
+    {
+        Statement count(connection, std::string("select count(*) from DW where ") + where + " = ?");
+        count.Bind(id);
+        if (count.Step())
+            rows.reserve(static_cast<std::size_t>(count.ColumnInt(0)));
+    }
     while (s.Step()) {
         UnitRow row{
             static_cast<int>(s.ColumnInt(0)), s.ColumnText(1), s.ColumnOptionalDouble(2), {}};

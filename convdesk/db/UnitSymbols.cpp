@@ -14,6 +14,17 @@ bool IsSymbolText(const std::string &alias) {
     return true;
 }
 
+std::string SelectUnitSymbol(TDMMain &dm, int unitId) {
+    if (!AliasTableExists(dm))
+        return {};
+    Statement s(dm, "select BM from DWBM where DWID = ? order by rowid");
+    s.Bind(unitId);
+    while (s.Step())
+        if (std::string alias = s.ColumnText(0); IsSymbolText(alias))
+            return alias;
+    return {};
+}
+
 std::unordered_map<int, std::string> SelectUnitSymbols(TDMMain &dm, int categoryId) {
     std::unordered_map<int, std::string> symbols;
     if (!AliasTableExists(dm))

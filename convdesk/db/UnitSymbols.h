@@ -13,6 +13,10 @@ namespace metrivo::db {
 // A database without the alias table gives none. Engine failures propagate as EDBEngineError.
 std::unordered_map<int, std::string> SelectUnitSymbols(TDMMain &dm, int categoryId);
 
+// The symbol of one unit, "" for none: what a list asks for the rows it shows, so that
+// a category's size costs nothing until its rows come into view.
+std::string SelectUnitSymbol(TDMMain &dm, int unitId);
+
 // Whether an alias serves as a symbol: printable ASCII only, not empty.
 bool IsSymbolText(const std::string &alias);
 

@@ -176,26 +176,26 @@ void ConversionPanel::PlaceWindow() {
     CentreOnScreen(window_);
 }
 
-void ConversionPanel::UnitsLoaded(int categoryId) noexcept {
+void ConversionPanel::UnitsLoaded() noexcept {
     symbols_.clear();
-    metrivo::Guarded(this, [&] {
-        const metrivo::ConversionEngine *engine = engine_();
-        if (!engine)
-            return;
-        const auto symbols = metrivo::db::SelectUnitSymbols(*DMMain, categoryId);
-        symbols_.reserve(engine->Units.size());
-        for (const auto &unit : engine->Units) {
-            const auto found = symbols.find(unit.Id);
-            symbols_.push_back(found == symbols.end() ? QString() : FromUtf8(found->second));
-        }
-    });
-    table_->ResetUnits(symbols_);
+    table_->ResetUnits([this](int row) { return SymbolOf(row); });
 }
 
 QString ConversionPanel::SymbolOf(int row) const {
-    return row >= 0 && static_cast<std::size_t>(row) < symbols_.size()
-               ? symbols_[static_cast<std::size_t>(row)]
-               : QString();
+    const metrivo::ConversionEngine *engine = engine_();
+    if (!engine || row < 0 || static_cast<std::size_t>(row) >= engine->Units.size())
+        return {};
+    const int id = engine->Units[static_cast<std::size_t>(row)].Id;
+    if (const auto found = symbols_.find(id); found != symbols_.end())
+        return found->second;
+    QString symbol;
+    try {
+        symbol = FromUtf8(metrivo::db::SelectUnitSymbol(*DMMain, id));
+    } catch (const std::exception &) {
+        // Painting raises no box: a symbol that cannot be read is not shown.
+    }
+    symbols_.emplace(id, symbol);
+    return symbol;
 }
 
 void ConversionPanel::Refresh() noexcept {

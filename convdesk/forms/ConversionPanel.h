@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QMainWindow;
@@ -29,8 +30,8 @@ public:
     // Opens at the remembered place, inside the screen; the first time at a size that shows
     // 16 units per list and the answer line, centred.
     void PlaceWindow();
-    // The engine holds the units of categoryId now: symbols and table follow.
-    void UnitsLoaded(int categoryId) noexcept;
+    // The engine holds other units now: symbols and table follow.
+    void UnitsLoaded() noexcept;
     // The result box was recomputed: the answer line, the definition and the table follow.
     void Refresh() noexcept;
     // Keeps the window's place for the next start.
@@ -57,7 +58,8 @@ private:
     EngineSource engine_;
     DisplaySettings settings_;
     UnitTableModel *table_;
-    std::vector<QString> symbols_;
+    // The symbols asked for since the units were loaded, by unit id: read per row shown.
+    mutable std::unordered_map<int, QString> symbols_;
     // The last conversion at full digits, for the copy commands.
     std::string input_, result_, fromName_, toName_;
     bool shown_ = false;

@@ -6,20 +6,28 @@
 #include <QFont>
 #include <QStringListModel>
 
-#include <map>
+#include <unordered_map>
 
 namespace metrivo::mixed {
 
 std::vector<MixedTarget> LoadMixedTargets(db::TDMMain &dm, int categoryId,
                                           const std::vector<db::UnitRow> &units) {
-    std::map<int, const db::UnitRow *> byId;
-    for (const db::UnitRow &unit : units)
-        byId.emplace(unit.Id, &unit);
     std::vector<MixedTarget> targets;
-    for (const db::StoredMixedList &list : db::SelectMixedLists(dm.Database(), categoryId)) {
+    const auto lists = db::SelectMixedLists(dm.Database(), categoryId);
+    if (lists.empty())
+        return targets; // most categories: no look-up of every unit by id
+    // Only the ids the lists name are looked for, in one pass over the units.
+    std::unordered_map<int, const db::UnitRow *> byId;
+    for (const db::StoredMixedList &list : lists)
+        for (const int id : list.UnitIds)
+            byId.emplace(id, nullptr);
+    for (const db::UnitRow &unit : units)
+        if (const auto wanted = byId.find(unit.Id); wanted != byId.end())
+            wanted->second = &unit;
+    for (const db::StoredMixedList &list : lists) {
         MixedTarget target;
         for (const int id : list.UnitIds)
-            if (const auto found = byId.find(id); found != byId.end())
+            if (const auto found = byId.find(id); found != byId.end() && found->second)
                 target.Units.push_back(*found->second);
         if (target.Units.size() != list.UnitIds.size() || target.Units.size() < 2)
             continue;

@@ -183,6 +183,9 @@ OwnListCommands::Arrange(int categoryId, std::vector<metrivo::db::UnitRow> units
     for (const int id : metrivo::db::SelectHiddenUnits(db, categoryId))
         hidden_.insert(id);
     const std::vector<int> favourites = metrivo::db::SelectFavourites(db, categoryId);
+    // Without favourites the stored order stands: no row is moved.
+    if (favourites.empty())
+        return units;
     std::map<int, std::size_t> place; // favourite id -> its place
     for (const int id : favourites)
         place.emplace(id, place.size());

@@ -12,12 +12,11 @@ UnitTableModel::UnitTableModel(std::function<const metrivo::ConversionEngine *()
                                QObject *parent)
     : QAbstractTableModel(parent), engine_(std::move(engine)) {}
 
-void UnitTableModel::ResetUnits(std::vector<QString> symbols) {
+void UnitTableModel::ResetUnits(std::function<QString(int)> symbol) {
     beginResetModel();
     const auto *engine = engine_();
     rows_ = engine ? static_cast<int>(engine->Units.size()) : 0;
-    symbols.resize(static_cast<std::size_t>(rows_));
-    symbols_ = std::move(symbols);
+    symbol_ = std::move(symbol);
     endResetModel();
 }
 
@@ -30,11 +29,8 @@ void UnitTableModel::SetInput(const QString &input, int fromIndex,
         emit dataChanged(index(0, ValueColumn), index(rows_ - 1, ValueColumn), {Qt::DisplayRole});
 }
 
-const QString &UnitTableModel::Symbol(int row) const {
-    static const QString none;
-    return row >= 0 && static_cast<std::size_t>(row) < symbols_.size()
-               ? symbols_[static_cast<std::size_t>(row)]
-               : none;
+QString UnitTableModel::Symbol(int row) const {
+    return row >= 0 && row < rows_ && symbol_ ? symbol_(row) : QString();
 }
 
 QString UnitTableModel::Value(int row) const {

@@ -21,14 +21,15 @@ public:
     explicit UnitTableModel(std::function<const metrivo::ConversionEngine *()> engine,
                             QObject *parent = nullptr);
 
-    // The engine's units changed; symbols is index-aligned with them ("" for none).
-    void ResetUnits(std::vector<QString> symbols);
+    // The engine's units changed; symbol gives a row's symbol ("" for none), asked only for
+    // the rows shown or copied.
+    void ResetUnits(std::function<QString(int)> symbol);
     // The typed value and the unit it is in (-1 for none), as digits and grouping show it.
     void SetInput(const QString &input, int fromIndex, const metrivo::LineStyle &style);
 
     // The row as Ctrl+C copies it: name, symbol and value separated by tabs.
     QString RowText(int row) const;
-    const QString &Symbol(int row) const;
+    QString Symbol(int row) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -40,7 +41,7 @@ private:
     QString Value(int row) const;
 
     std::function<const metrivo::ConversionEngine *()> engine_;
-    std::vector<QString> symbols_;
+    std::function<QString(int)> symbol_;
     int rows_ = 0;
     std::string input_;
     int from_ = -1;

@@ -236,7 +236,7 @@ void TFrmMain::LoadUnits(int categoryId) {
     UnitNames->setStringList(names);
     LoadMixedTargets(categoryId);
     OwnLists->ListsFilled();
-    Panel->UnitsLoaded(categoryId);
+    Panel->UnitsLoaded();
 }
 
 void TFrmMain::LoadMixedTargets(int categoryId) {
@@ -452,7 +452,10 @@ void TFrmMain::FlatEdit1Change() {
         return;
     }
     try {
-        if (!metrivo::ParseValidNumber(metrivo::TrimControl(input)))
+        // A blank box or a plain number names no unit: the names are read at the first
+        // input that may.
+        if (const std::string_view text = metrivo::TrimControl(input);
+            !text.empty() && !metrivo::ParseValidNumber(text))
             LoadTypedNames(*Engine);
         if (ShowMixedAnswer(input)) {
             // A mixed answer names no target unit to put back: the history leaves it out.
