@@ -43,24 +43,40 @@ public:
     void FlatEdit1KeyPress(QChar &Key);
 
 public slots:
+    // The input box changed: convert it now.
     void FlatEdit1Change();
+    // Another category chosen: list its units and convert again.
     void FlatComboBoxLbChange();
+    // 单位交换: the source and target units change places.
     void NxhsExecute();
+    // 输入清空: empties the input box.
     void SrqkExecute();
+    // 结果清空: empties the result box.
     void JgqkExecute();
+    // 单位检索: the unit search window.
     void DwjsExecute();
+    // 类别检索: the category search window.
     void LbjsExecute();
     void AboutExecute();
+    // 计算器: the desktop's calculator.
     void JsqExecute();
+    // 摄氏与华氏换算: starts TempTool.
     void WDExecute();
+    // 金额大写转换: starts MoneyCaps.
     void JedxExecute();
     void HelpContents1Execute();
     void Close1Execute();
+    // 换算单位: the unit maintenance window.
     void DwExecute();
+    // 单位类别: the category maintenance window.
     void LbExecute();
+    // 导出单位: writes units to a file.
     void DcdwExecute();
+    // 导入单位: reads units from a file.
     void DrdwExecute();
+    // 备份数据库: a copy of the unit database.
     void BfsjkExecute();
+    // 恢复: the unit database from a backup.
     void HfsjkExecute();
     void EditCut1Execute();
     void EditCopy1Execute();
