@@ -70,7 +70,11 @@ ConversionPanel::ConversionPanel(QMainWindow *window, Ui::TFrmMain &ui, EngineSo
     ui_.CopyResultButton->setDefaultAction(ui_.CopyResult);
     ui_.CopyResult->setIcon(GlyphIcon("copy"));
     QFont answerFont = ui_.LabelAnswer->font();
-    answerFont.setPointSizeF(answerFont.pointSizeF() * 1.25);
+    // The handbook font is sized in pixels and has no point size.
+    if (answerFont.pointSizeF() > 0)
+        answerFont.setPointSizeF(answerFont.pointSizeF() * 1.25);
+    else
+        answerFont.setPixelSize(answerFont.pixelSize() * 5 / 4);
     ui_.LabelAnswer->setFont(answerFont);
     ui_.LabelDefinition->setForegroundRole(QPalette::PlaceholderText);
     for (UnitListView *list : {ui_.RzListBoxDw1, ui_.RzListBoxDw2})
