@@ -2,17 +2,7 @@
 
 #include "Program.h"
 
-#include <cstdio>
-#include <memory>
-
 namespace metrivo::test {
-
-namespace {
-
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string ReadAll(std::FILE *file) {
     std::rewind(file);
@@ -22,8 +12,6 @@ std::string ReadAll(std::FILE *file) {
         text.append(block, got);
     return text;
 }
-
-} // namespace
 
 std::filesystem::path StagedMetrivo() {
     return StageDir() / "metrivo";

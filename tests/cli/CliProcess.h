@@ -7,7 +7,9 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,15 @@ struct CliOutcome {
     std::string out;
     std::string err;
 };
+
+// A temporary file that closes itself.
+struct FileCloser {
+    void operator()(std::FILE *file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+// Everything written to the file so far.
+std::string ReadAll(std::FILE *file);
 
 // The staged program, beside ConvDesk.
 std::filesystem::path StagedMetrivo();

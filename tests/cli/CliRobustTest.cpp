@@ -26,19 +26,8 @@ constexpr auto kGenerous = std::chrono::seconds(20);
 
 using Ran = test::CliOutcome;
 
-struct FileCloser {
-    void operator()(std::FILE *file) const { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-std::string ReadAll(std::FILE *file) {
-    std::rewind(file);
-    std::string text;
-    char block[1 << 16];
-    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;)
-        text.append(block, got);
-    return text;
-}
+using test::File;
+using test::ReadAll;
 
 std::size_t Count(const std::string &text, std::string_view part) {
     std::size_t count = 0;
