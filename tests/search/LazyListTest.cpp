@@ -32,13 +32,6 @@ protected:
         db::WriteDataVersion(*dm, "2026-12-14");
     }
 
-    std::unique_ptr<TFrmDwJs> OpenUnitSearch() {
-        auto dialog = std::make_unique<TFrmDwJs>();
-        dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        return dialog;
-    }
-
     // Scrolls the list to its end until nothing more comes.
     static void ScrollToTheEnd(QWidget *w) {
         QListView *list = Results(w);
@@ -60,7 +53,7 @@ protected:
 };
 
 TEST_F(LazyListTest, ListsAScreenfulThenTheRestAsTheListScrolls) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     Retype(w.get(), QStringLiteral("米"));
     const int first = RowCount(w.get());
     ASSERT_GT(first, 0);
@@ -81,7 +74,7 @@ TEST_F(LazyListTest, ListsAScreenfulThenTheRestAsTheListScrolls) {
 }
 
 TEST_F(LazyListTest, OpensWithTheCountOfEveryUnitAndListsThemAsTheListScrolls) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     EXPECT_LT(RowCount(w.get()), kLengths);
     EXPECT_EQ(Count(w.get())->text(), QString("一共搜索到%1条记录").arg(kLengths + 2));
     ScrollToTheEnd(w.get());
@@ -89,7 +82,7 @@ TEST_F(LazyListTest, OpensWithTheCountOfEveryUnitAndListsThemAsTheListScrolls) {
 }
 
 TEST_F(LazyListTest, ChoosingALineFarDownHandsBackItsUnit) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     Retype(w.get(), QStringLiteral("米"));
     ScrollToTheEnd(w.get());
     ChooseRow(w.get(), kLengths);

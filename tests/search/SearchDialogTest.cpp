@@ -31,17 +31,10 @@ protected:
         db::InsertAlias(*dm, jin, "斤");
         db::WriteDataVersion(*dm, "2026-12-14");
     }
-
-    std::unique_ptr<TFrmDwJs> OpenUnitSearch() {
-        auto dialog = std::make_unique<TFrmDwJs>();
-        dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        return dialog;
-    }
 };
 
 TEST_F(SearchDialogTest, OpensListingEveryUnitWithItsCount) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     EXPECT_EQ(w->windowTitle(), "单位检索");
     EXPECT_EQ(Lines(w.get()),
               QStringList({"米", "厘米", "千米", " 米尺", "分", "米/秒", "千克", "分", "市斤"}));
@@ -80,7 +73,7 @@ class LikeSearchTest : public SearchDialogTest, public ::testing::WithParamInter
 
 TEST_P(LikeSearchTest, ListsTheLikeMatchesAndCountsThem) {
     const LikeRow &row = GetParam();
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     if (row.startOfName)
         QTest::mouseClick(StartOfName(w.get()), Qt::LeftButton);
     TypeText(TextBox(w.get()), QString::fromUtf8(row.text));
@@ -92,7 +85,7 @@ TEST_P(LikeSearchTest, ListsTheLikeMatchesAndCountsThem) {
 INSTANTIATE_TEST_SUITE_P(Rows, LikeSearchTest, ::testing::ValuesIn(kLikeRows));
 
 TEST_F(SearchDialogTest, LinesNameTheCategoryOnlyWhenTheHitsSpanSeveral) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     TypeText(TextBox(w.get()), "分");
     EXPECT_EQ(ShownLines(w.get()), QStringList({"分（长度）", "分（质量）"}));
     Retype(w.get(), "斤");
@@ -102,7 +95,7 @@ TEST_F(SearchDialogTest, LinesNameTheCategoryOnlyWhenTheHitsSpanSeveral) {
 }
 
 TEST_F(SearchDialogTest, BlankTextKeepsTheLastResults) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     TypeText(TextBox(w.get()), "千");
     const QStringList found = Lines(w.get());
     ASSERT_EQ(found, QStringList({"千米", "千克"}));
@@ -115,7 +108,7 @@ TEST_F(SearchDialogTest, BlankTextKeepsTheLastResults) {
 }
 
 TEST_F(SearchDialogTest, SwitchingTheModeSearchesAgain) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     TypeText(TextBox(w.get()), "米");
     ASSERT_EQ(Lines(w.get()).size(), 5);
     QTest::mouseClick(StartOfName(w.get()), Qt::LeftButton);
@@ -154,7 +147,7 @@ class CloseTest : public SearchDialogTest, public ::testing::WithParamInterface<
 
 TEST_P(CloseTest, FillsThePublicFieldsHoweverItCloses) {
     const CloseRow &row = GetParam();
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     TypeText(TextBox(w.get()), QString::fromUtf8(row.text));
     if (row.row >= 0)
         ChooseRow(w.get(), row.row);
@@ -171,7 +164,7 @@ TEST_P(CloseTest, FillsThePublicFieldsHoweverItCloses) {
 INSTANTIATE_TEST_SUITE_P(Rows, CloseTest, ::testing::ValuesIn(kCloseRows));
 
 TEST_F(SearchDialogTest, DoubleClickReturnsThatLineWithOk) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     QListView *list = Results(w.get());
     const QRect rect = list->visualRect(Row(w.get(), 2));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -182,7 +175,7 @@ TEST_F(SearchDialogTest, DoubleClickReturnsThatLineWithOk) {
 }
 
 TEST_F(SearchDialogTest, TitleBarCloseIsCancelWithTheFieldsFilled) {
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     w->close();
     EXPECT_EQ(w->result(), TFrmDwJs::mrCancel);
     EXPECT_EQ(w->SelectedUnitName, "米");
@@ -218,7 +211,7 @@ TEST_F(SearchDialogTest, CategorySearchWithoutResultsReturnsEmpty) {
 
 TEST_F(SearchDialogTest, TextWithQuoteAndPercentIsNoStatementText) {
     db::InsertUnit(*dm, "o'clock%", 1, 1, false, {});
-    auto w = OpenUnitSearch();
+    auto w = OpenShown<TFrmDwJs>();
     TypeText(TextBox(w.get()), "'");
     EXPECT_EQ(Lines(w.get()), QStringList({"o'clock%"}));
 }

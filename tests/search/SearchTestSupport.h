@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace metrivo::test {
 
 // A search ends no test with an error on record.
@@ -26,6 +28,14 @@ protected:
         EXPECT_TRUE(this->errors.empty()) << this->errors.front();
     }
 };
+
+// A search window shown and exposed, as the user opens it.
+template <class Dialog> std::unique_ptr<Dialog> OpenShown() {
+    auto dialog = std::make_unique<Dialog>();
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    return dialog;
+}
 
 template <class T> T *Child(QWidget *w, const char *name) {
     T *child = w->findChild<T *>(QString::fromLatin1(name));
