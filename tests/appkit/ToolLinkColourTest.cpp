@@ -1,5 +1,6 @@
 // The tools' product link is drawn in the one palette's link colour: navy on a light
 // desktop, a light blue on a dark one, as ConvDesk's links are.
+#include "GlobalScopes.h"
 #include "HandbookColours.h"
 #include "ShotPalette.h"
 #include "TestSupport.h"
@@ -18,18 +19,7 @@
 
 namespace {
 
-class PaletteScope {
-public:
-    explicit PaletteScope(const QPalette &palette) : saved_(QApplication::palette()) {
-        QApplication::setPalette(palette);
-    }
-    ~PaletteScope() { QApplication::setPalette(saved_); }
-    PaletteScope(const PaletteScope &) = delete;
-    PaletteScope &operator=(const PaletteScope &) = delete;
-
-private:
-    QPalette saved_;
-};
+using metrivo::test::PaletteScope;
 
 // A tool's window and its link label.
 struct Tool {

@@ -1,5 +1,6 @@
 #include "HandbookStyle.h"
 #include "DataModuleFixture.h"
+#include "GlobalScopes.h"
 #include "ProgramDir.h"
 #include "TestSupport.h"
 #include "UntAddDw.h"
@@ -57,19 +58,7 @@ protected:
     static QRgb Border(QLineEdit *edit) { return Pixel(edit, {edit->width() / 2, 0}); }
 };
 
-// The application's palette for one test, the one before restored after it.
-class PaletteScope {
-public:
-    explicit PaletteScope(const QPalette &palette) : saved_(QApplication::palette()) {
-        QApplication::setPalette(palette);
-    }
-    ~PaletteScope() { QApplication::setPalette(saved_); }
-    PaletteScope(const PaletteScope &) = delete;
-    PaletteScope &operator=(const PaletteScope &) = delete;
-
-private:
-    QPalette saved_;
-};
+using test::PaletteScope;
 
 // A desktop's dark scheme, as a dark theme hands it to every program.
 QPalette DarkDesktop() {

@@ -3,7 +3,6 @@
 // character of every name has a reading at all.
 
 #include "Pinyin.h"
-#include "SearchStatements.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -107,19 +106,6 @@ const std::map<std::string, std::string> kReviewed = {
     {"重量", "zhong liang"}, // not shipped: the example of a reading ICU must keep
 };
 
-std::vector<std::string> ShippedNames() {
-    test::TempDataDir dir;
-    db::TDMMain dm(dir.DataDir());
-    std::vector<std::string> names;
-    for (const auto &unit : db::SelectAllUnitsWithCategory(dm))
-        names.push_back(unit.UnitName);
-    for (const auto &category : db::ReadCategoryTable(dm))
-        names.push_back(category.Name);
-    for (const auto &alias : db::SelectAllAliases(dm))
-        names.push_back(alias.Alias);
-    return names;
-}
-
 bool HasPolyphone(const std::string &name) {
     for (std::size_t i = 0; i + 3 <= kPolyphones.size(); i += 3)
         if (name.find(kPolyphones.substr(i, 3)) != std::string::npos)
@@ -145,7 +131,7 @@ std::size_t Ideographs(const std::string &name) {
 
 TEST(ShippedNamesTest, NoNameGetsAWrongReading) {
     std::set<std::string> seen;
-    for (const std::string &name : ShippedNames()) {
+    for (const std::string &name : test::ShippedNames()) {
         if (!HasPolyphone(name) || !seen.insert(name).second)
             continue;
         const auto reviewed = kReviewed.find(name);
@@ -159,7 +145,7 @@ TEST(ShippedNamesTest, NoNameGetsAWrongReading) {
 }
 
 TEST(ShippedNamesTest, EveryChineseCharacterHasAReading) {
-    for (const std::string &name : ShippedNames())
+    for (const std::string &name : test::ShippedNames())
         EXPECT_GE(names::PinyinSyllables(name).size(), Ideographs(name)) << name;
 }
 

@@ -4,8 +4,6 @@
 // run together, and mixed text built from all of these.
 
 #include "Pinyin.h"
-#include "SearchStatements.h"
-#include "Statements.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,19 +45,6 @@ std::string ThroughIcu(const char *id, const std::string &text) {
     icu::UnicodeString unicode = icu::UnicodeString::fromUTF8(text);
     Icu(id).transliterate(unicode);
     return Utf8(unicode);
-}
-
-std::vector<std::string> ShippedNames() {
-    test::TempDataDir dir;
-    db::TDMMain dm(dir.DataDir());
-    std::vector<std::string> names;
-    for (const auto &unit : db::SelectAllUnitsWithCategory(dm))
-        names.push_back(unit.UnitName);
-    for (const auto &category : db::ReadCategoryTable(dm))
-        names.push_back(category.Name);
-    for (const auto &alias : db::SelectAllAliases(dm))
-        names.push_back(alias.Alias);
-    return names;
 }
 
 std::vector<std::string> InTraditional(const std::vector<std::string> &texts) {
@@ -145,7 +130,7 @@ std::vector<std::string> MixedText() {
     for (int32_t r = 0; r < sources.getRangeCount(); ++r)
         for (UChar32 cp = sources.getRangeStart(r); cp <= sources.getRangeEnd(r); ++cp)
             pieces.push_back(Utf8(icu::UnicodeString(cp)));
-    for (const std::string &name : ShippedNames())
+    for (const std::string &name : test::ShippedNames())
         pieces.push_back(name);
     for (const char *other : {" ", "km", "5", "/", "·", "（", "）", "²", "\xF0\xA0\x80\x80"})
         pieces.emplace_back(other);
@@ -169,8 +154,8 @@ struct Corpus {
 };
 
 const Corpus kCorpora[] = {
-    {"ShippedNamesAndAliases", ShippedNames},
-    {"ShippedNamesInTraditional", [] { return InTraditional(ShippedNames()); }},
+    {"ShippedNamesAndAliases", test::ShippedNames},
+    {"ShippedNamesInTraditional", [] { return InTraditional(test::ShippedNames()); }},
     {"EveryCodePoint", EveryCodePoint},
     {"WordsOfTheRulesAloneAndInSentences", WordsInSentences},
     {"WordsOfTheRulesRunTogether", WordsRunTogether},

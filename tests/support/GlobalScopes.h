@@ -7,6 +7,8 @@
 #include "ProgramDir.h"
 #include "UntDM.h"
 
+#include <QApplication>
+#include <QPalette>
 #include <QString>
 
 #include <filesystem>
@@ -23,6 +25,20 @@ public:
 
 private:
     db::TDMMain *saved_;
+};
+
+// The application's palette for one test, the one before restored after it.
+class PaletteScope {
+public:
+    explicit PaletteScope(const QPalette &palette) : saved_(QApplication::palette()) {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteScope() { QApplication::setPalette(saved_); }
+    PaletteScope(const PaletteScope &) = delete;
+    PaletteScope &operator=(const PaletteScope &) = delete;
+
+private:
+    QPalette saved_;
 };
 
 // Points ProgramDir() at `dir`; the folder before comes back with the object's end.

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "SearchStatements.h"
+#include "Statements.h"
 #include "UntDM.h"
 
 #include <QAbstractButton>
@@ -29,6 +31,19 @@ TempDataDir::TempDataDir() {
 
 EmptyDataDir::EmptyDataDir() {
     db::CreateUnitDatabase(db::TDMMain::DatabaseFile(DataDir()), db::TablePassword());
+}
+
+std::vector<std::string> ShippedNames() {
+    TempDataDir dir;
+    db::TDMMain dm(dir.DataDir());
+    std::vector<std::string> names;
+    for (const auto &unit : db::SelectAllUnitsWithCategory(dm))
+        names.push_back(unit.UnitName);
+    for (const auto &category : db::ReadCategoryTable(dm))
+        names.push_back(category.Name);
+    for (const auto &alias : db::SelectAllAliases(dm))
+        names.push_back(alias.Alias);
+    return names;
 }
 
 std::string DumpUnitDatabase(const std::filesystem::path &file) {

@@ -14,6 +14,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,9 @@ class EmptyDataDir : public TempProgramDir {
 public:
     EmptyDataDir();
 };
+
+// Every unit, category and alias name of the shipped database, in its order.
+std::vector<std::string> ShippedNames();
 
 // Every row of a unit database's tables (LB, DW, and GXJL, DWBM and DWJQ where present), one line
 // each in a fixed order, for comparing a database before and after.
