@@ -131,7 +131,7 @@ std::size_t Ideographs(const std::string &name) {
 
 TEST(ShippedNamesTest, NoNameGetsAWrongReading) {
     std::set<std::string> seen;
-    for (const std::string &name : test::ShippedNames()) {
+    for (const std::string &name : test::EveryShippedName()) {
         if (!HasPolyphone(name) || !seen.insert(name).second)
             continue;
         const auto reviewed = kReviewed.find(name);
@@ -145,7 +145,7 @@ TEST(ShippedNamesTest, NoNameGetsAWrongReading) {
 }
 
 TEST(ShippedNamesTest, EveryChineseCharacterHasAReading) {
-    for (const std::string &name : test::ShippedNames())
+    for (const std::string &name : test::EveryShippedName())
         EXPECT_GE(names::PinyinSyllables(name).size(), Ideographs(name)) << name;
 }
 

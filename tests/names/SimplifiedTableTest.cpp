@@ -130,7 +130,7 @@ std::vector<std::string> MixedText() {
     for (int32_t r = 0; r < sources.getRangeCount(); ++r)
         for (UChar32 cp = sources.getRangeStart(r); cp <= sources.getRangeEnd(r); ++cp)
             pieces.push_back(Utf8(icu::UnicodeString(cp)));
-    for (const std::string &name : test::ShippedNames())
+    for (const std::string &name : test::EveryShippedName())
         pieces.push_back(name);
     for (const char *other : {" ", "km", "5", "/", "·", "（", "）", "²", "\xF0\xA0\x80\x80"})
         pieces.emplace_back(other);
@@ -154,8 +154,8 @@ struct Corpus {
 };
 
 const Corpus kCorpora[] = {
-    {"ShippedNamesAndAliases", test::ShippedNames},
-    {"ShippedNamesInTraditional", [] { return InTraditional(test::ShippedNames()); }},
+    {"ShippedNamesAndAliases", test::EveryShippedName},
+    {"ShippedNamesInTraditional", [] { return InTraditional(test::EveryShippedName()); }},
     {"EveryCodePoint", EveryCodePoint},
     {"WordsOfTheRulesAloneAndInSentences", WordsInSentences},
     {"WordsOfTheRulesRunTogether", WordsRunTogether},

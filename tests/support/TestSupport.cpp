@@ -33,7 +33,7 @@ EmptyDataDir::EmptyDataDir() {
     db::CreateUnitDatabase(db::TDMMain::DatabaseFile(DataDir()), db::TablePassword());
 }
 
-std::vector<std::string> ShippedNames() {
+std::vector<std::string> EveryShippedName() {
     TempDataDir dir;
     db::TDMMain dm(dir.DataDir());
     std::vector<std::string> names;

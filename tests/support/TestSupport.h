@@ -51,7 +51,7 @@ public:
 };
 
 // Every unit, category and alias name of the shipped database, in its order.
-std::vector<std::string> ShippedNames();
+std::vector<std::string> EveryShippedName();
 
 // Every row of a unit database's tables (LB, DW, and GXJL, DWBM and DWJQ where present), one line
 // each in a fixed order, for comparing a database before and after.
