@@ -190,11 +190,11 @@ Spread SpreadOf(std::vector<double> values) {
     return {median, values[n / 4], values[(3 * n) / 4]};
 }
 
-Subject ParseSubject(const std::string &spec) {
+Subject ParseSubject(const std::string &argument) {
     Subject subject;
-    const std::size_t equals = spec.find('=');
-    subject.name = spec.substr(0, equals);
-    std::stringstream rest(spec.substr(equals + 1));
+    const std::size_t equals = argument.find('=');
+    subject.name = argument.substr(0, equals);
+    std::stringstream rest(argument.substr(equals + 1));
     std::string part;
     while (std::getline(rest, part, ',')) {
         if (part.rfind("unlink=", 0) == 0)
