@@ -5,16 +5,12 @@
 #include "UntDM.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace metrivo::db {
 
-// The symbols of the units of category categoryId, by DWID; units without one are absent.
-// A database without the alias table gives none. Engine failures propagate as EDBEngineError.
-std::unordered_map<int, std::string> SelectUnitSymbols(TDMMain &dm, int categoryId);
-
 // The symbol of one unit, "" for none: what a list asks for the rows it shows, so that
-// a category's size costs nothing until its rows come into view.
+// a category's size costs nothing until its rows come into view. A database without the
+// alias table gives none; engine failures propagate as EDBEngineError.
 std::string SelectUnitSymbol(TDMMain &dm, int unitId);
 
 // Whether an alias serves as a symbol: printable ASCII only, not empty.
