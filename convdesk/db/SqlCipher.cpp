@@ -29,10 +29,19 @@ int BusyHandler(void *, int attempts) {
 }
 
 // SQLCipher needs OpenSSL's built-in algorithms only: the system's OpenSSL configuration
-// file and the error texts are not worth reading and parsing on every start.
+// file and the error texts are not worth reading and parsing on every start. Nor is the
+// legacy table of every cipher's and digest's names (and the provider's name map that is
+// copied from it, object identifiers printed as text): SQLCipher 3 looks up one cipher by
+// name, the rest it fetches from the provider. This took a third of a command-line call.
 void InitCrypto() {
-    static const int done = OPENSSL_init_crypto(
-        OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+    static const int done = [] {
+        const int ok = OPENSSL_init_crypto(
+            OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS |
+                OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS,
+            nullptr);
+        EVP_add_cipher(EVP_aes_256_cbc());
+        return ok;
+    }();
     (void)done;
 }
 
@@ -137,7 +146,9 @@ void Connection::OpenForReading(const std::filesystem::path &file, std::string_v
     std::error_code error;
     bool wal = false;
     try {
-        Open(file, "?mode=ro&nolock=1", key, SQLITE_OPEN_READONLY);
+        // The header's cookie reads the first page only (which tells WAL and a wrong key
+        // apart), not the whole schema, which the connection kept reads once more.
+        Open(file, "?mode=ro&nolock=1", key, SQLITE_OPEN_READONLY, "PRAGMA user_version");
     } catch (const EDBEngineError &e) {
         if ((e.Code() & 0xff) != SQLITE_CANTOPEN || !std::filesystem::is_regular_file(file, error))
             throw;
@@ -152,7 +163,7 @@ void Connection::OpenForReading(const std::filesystem::path &file, std::string_v
 }
 
 void Connection::Open(const std::filesystem::path &file, const char *query, std::string_view key,
-                      int flags) {
+                      int flags, const char *firstRead) {
     // Without a lock on every call: a category's thousands of column reads took twice as long.
     const int rc = sqlite3_open_v2(Uri(file, query).c_str(), &db_,
                                    flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -171,7 +182,7 @@ void Connection::Open(const std::filesystem::path &file, const char *query, std:
         Execute("PRAGMA cipher_compatibility = 3");
         sqlite3_busy_handler(db_, BusyHandler, nullptr);
         // The first statement that reads the file: a wrong key fails here.
-        Execute("SELECT count(*) FROM sqlite_master");
+        Execute(firstRead);
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
