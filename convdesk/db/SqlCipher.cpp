@@ -32,7 +32,7 @@ int BusyHandler(void *, int attempts) {
 // file and the error texts are not worth reading and parsing on every start. Nor is the
 // legacy table of every cipher's and digest's names (and the provider's name map that is
 // copied from it, object identifiers printed as text): SQLCipher 3 looks up one cipher by
-// name, the rest it fetches from the provider. This took a third of a command-line call.
+// name, the rest it fetches from the provider. That was a tenth of a command-line call.
 void InitCrypto() {
     static const int done = [] {
         const int ok = OPENSSL_init_crypto(
@@ -146,9 +146,7 @@ void Connection::OpenForReading(const std::filesystem::path &file, std::string_v
     std::error_code error;
     bool wal = false;
     try {
-        // The header's cookie reads the first page only (which tells WAL and a wrong key
-        // apart), not the whole schema, which the connection kept reads once more.
-        Open(file, "?mode=ro&nolock=1", key, SQLITE_OPEN_READONLY, "PRAGMA user_version");
+        Open(file, "?mode=ro&nolock=1", key, SQLITE_OPEN_READONLY);
     } catch (const EDBEngineError &e) {
         if ((e.Code() & 0xff) != SQLITE_CANTOPEN || !std::filesystem::is_regular_file(file, error))
             throw;
@@ -163,7 +161,7 @@ void Connection::OpenForReading(const std::filesystem::path &file, std::string_v
 }
 
 void Connection::Open(const std::filesystem::path &file, const char *query, std::string_view key,
-                      int flags, const char *firstRead) {
+                      int flags) {
     // Without a lock on every call: a category's thousands of column reads took twice as long.
     const int rc = sqlite3_open_v2(Uri(file, query).c_str(), &db_,
                                    flags | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -182,7 +180,7 @@ void Connection::Open(const std::filesystem::path &file, const char *query, std:
         Execute("PRAGMA cipher_compatibility = 3");
         sqlite3_busy_handler(db_, BusyHandler, nullptr);
         // The first statement that reads the file: a wrong key fails here.
-        Execute(firstRead);
+        Execute("SELECT count(*) FROM sqlite_master");
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;

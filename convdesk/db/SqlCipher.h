@@ -81,10 +81,9 @@ public:
     [[noreturn]] void Fail(int rc) const;
 
 private:
-    // Opens file with the URI parameters query ("" or "?..."), keys it and reads it once
-    // with firstRead (by default the schema; a probe needs only the first page).
-    void Open(const std::filesystem::path &file, const char *query, std::string_view key, int flags,
-              const char *firstRead = "SELECT count(*) FROM sqlite_master");
+    // Opens file with the URI parameters query ("" or "?..."), keys it and reads it once.
+    void Open(const std::filesystem::path &file, const char *query, std::string_view key,
+              int flags);
     void OpenForReading(const std::filesystem::path &file, std::string_view key);
 
     sqlite3 *db_ = nullptr;
