@@ -12,6 +12,8 @@
 #include "TypedText.h"
 
 #include <algorithm>
+#include <bit>
+#include <numeric>
 #include <tuple>
 
 namespace metrivo::cli {
@@ -323,6 +325,19 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
     if (fromIndex == loaded.position.end() || toIndex == loaded.position.end())
         throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
     ResolvedPair &pair = resolved_[key_] = {&loaded, fromIndex->second, toIndex->second};
+    const db::UnitRow &a = loaded.engine.Units[static_cast<std::size_t>(pair.fromIndex)];
+    const db::UnitRow &b = loaded.engine.Units[static_cast<std::size_t>(pair.toIndex)];
+    if (a.Kind == exact::ScaleKind::Plain && b.Kind == exact::ScaleKind::Plain && a.Exact &&
+        b.Exact && a.Exact->PiPower() == b.Exact->PiPower() && a.Exact->SmallNumerator() != 0 &&
+        b.Exact->SmallNumerator() != 0) {
+        // Each factor is in lowest terms, so dividing out these two leaves the ratio so.
+        std::uint64_t pf = a.Exact->SmallNumerator(), qf = a.Exact->SmallDenominator();
+        std::uint64_t pt = b.Exact->SmallNumerator(), qt = b.Exact->SmallDenominator();
+        const std::uint64_t g1 = std::gcd(pf, pt), g2 = std::gcd(qf, qt);
+        pf /= g1, pt /= g1, qf /= g2, qt /= g2;
+        pair.ratioNum = static_cast<unsigned __int128>(pf) * qt;
+        pair.ratioDen = static_cast<unsigned __int128>(qf) * pt;
+    }
     return remembered(pair);
 }
 
@@ -347,6 +362,44 @@ std::string Session::Convert(std::string_view value, std::string_view from, std:
         return ConvertNamed(value, to);
     const ResolvedPair &pair = Resolve(from, to);
     return Answer(*pair.loaded, value, pair.fromIndex, pair.toIndex);
+}
+
+namespace {
+
+int BitLength(unsigned __int128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? 128 - std::countl_zero(high)
+                     : 64 - std::countl_zero(static_cast<std::uint64_t>(x));
+}
+
+} // namespace
+
+std::optional<exact::Rounded> Session::PlainExact(std::string_view value, const ResolvedPair &pair) {
+    if (pair.ratioDen == 0 || display_.digits != 15 || display_.grouping != DigitGrouping::None)
+        return std::nullopt;
+    // Full-width digits and expressions are not read here: the general path reads them.
+    const auto decimal = exact::ReadSmallDecimal(TrimControl(value));
+    if (!decimal || (decimal->Digits != 0 && BitLength(decimal->Digits) + BitLength(pair.ratioNum) > 128))
+        return std::nullopt;
+    return exact::RoundQuotient128(decimal->Negative,
+                                   static_cast<unsigned __int128>(decimal->Digits) * pair.ratioNum,
+                                   pair.ratioDen, decimal->Exponent);
+}
+
+void Session::AppendConversion(std::string &out, std::string_view value, std::string_view from,
+                               std::string_view to) {
+    if (!from.empty()) {
+        const ResolvedPair &pair = Resolve(from, to);
+        if (const auto rounded = PlainExact(value, pair)) {
+            char text[kRoundedNumberTextMax];
+            out.append(text, WriteRoundedNumberText(text, rounded->Negative, rounded->Digits,
+                                                    rounded->Exponent));
+            return;
+        }
+        out += Answer(*pair.loaded, value, pair.fromIndex, pair.toIndex);
+        return;
+    }
+    out += ConvertNamed(value, to);
 }
 
 void Session::Name(LoadedCategory &loaded) {
