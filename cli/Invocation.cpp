@@ -141,13 +141,17 @@ bool ValueNamesUnits(std::string_view value) {
 }
 
 bool SplitsAnAmount(std::string_view value, std::string_view middle) {
-    // The middle word first: a unit name, short and without digits, on most lines.
+    // The middle word first: a unit name, short and without digits, on most lines. Read
+    // byte by byte: in UTF-8 an ASCII byte is never part of another character, nor is the
+    // first byte of a full-width digit (EF BC 90 to EF BC 99).
     bool digit = false;
-    for (std::size_t i = 0; i < middle.size() && !digit;) {
-        const Utf8Char c = DecodeUtf8(middle, i);
-        digit = (c.CodePoint >= U'0' && c.CodePoint <= U'9') ||
-                (c.CodePoint >= U'０' && c.CodePoint <= U'９');
-        i += c.Length;
+    for (std::size_t i = 0; i < middle.size() && !digit; ++i) {
+        const auto c = static_cast<unsigned char>(middle[i]);
+        digit = (c >= '0' && c <= '9') ||
+                (c == 0xEF && i + 2 < middle.size() &&
+                 static_cast<unsigned char>(middle[i + 1]) == 0xBC &&
+                 static_cast<unsigned char>(middle[i + 2]) >= 0x90 &&
+                 static_cast<unsigned char>(middle[i + 2]) <= 0x99);
     }
     return digit && ValueNamesUnits(value);
 }
@@ -256,10 +260,15 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFi
         }
     }
     // Length of the blank at i: 1 for " ", 3 for the ideographic blank, 0 for none.
-    const auto blankAt = [line](std::size_t i) -> std::size_t {
-        if (line[i] == ' ')
+    const char *const text = line.data();
+    const std::size_t size = line.size();
+    const auto blankAt = [text, size](std::size_t i) -> std::size_t {
+        if (text[i] == ' ')
             return 1;
-        return line[i] == kIdeographicBlank[0] && line.substr(i, 3) == kIdeographicBlank ? 3 : 0;
+        return text[i] == kIdeographicBlank[0] && i + 2 < size &&
+                       text[i + 1] == kIdeographicBlank[1] && text[i + 2] == kIdeographicBlank[2]
+                   ? 3
+                   : 0;
     };
     std::string_view lastButOne, last;
     for (std::size_t i = 0; i < line.size();) {

@@ -96,7 +96,9 @@ UnitDirectory::Resolve(std::string_view name, std::optional<int> categoryId) con
     if (text.empty())
         return {};
     if (!index_) {
-        db::NameCandidates found = db::SelectNameCandidates(dm_, text);
+        if (!lookup_)
+            lookup_ = std::make_unique<db::NameLookup>(dm_);
+        db::NameCandidates found = lookup_->Select(text);
         std::vector<names::UnitEntry> units;
         for (auto &row : found.Units)
             if (!categoryId || row.CategoryId == *categoryId)

@@ -7,6 +7,7 @@
 // looks names up without the database.
 
 #include "NameIndex.h"
+#include "NameLookupIndex.h"
 #include "UntDM.h"
 
 #include <map>
@@ -66,6 +67,7 @@ private:
     mutable std::unique_ptr<names::NameIndex> index_;      // every unit, read when needed
     mutable std::unique_ptr<names::NameIndex> restricted_; // one category's units
     mutable std::map<int, std::unique_ptr<Unit>> units_;   // every unit handed out, by id
+    mutable std::unique_ptr<db::NameLookup> lookup_;       // kept prepared for the run
 };
 
 } // namespace metrivo::cli
