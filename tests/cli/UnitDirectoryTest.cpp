@@ -102,6 +102,21 @@ TEST_P(UnitDirectoryTest, AUnitIsOneObjectHoweverFound) {
     EXPECT_EQ(directory.Find(GetParam().typed), first);
 }
 
+// One directory looks up every name in turn, twice over, with the statements it prepared
+// at the first: each answer is still the whole index's, whatever was bound before it.
+TEST(UnitDirectoryRunTest, ManyNamesInOneRunFindWhatTheWholeIndexFinds) {
+    test::TempDataDir dir;
+    db::TDMMain dm{dir.DataDir(), db::TDMMain::Access::ReadOnly};
+    const auto whole = names::LoadNameIndex(dm);
+    const cli::UnitDirectory directory(dm);
+    for (int round = 0; round < 2; ++round)
+        for (const Name &name : kNames) {
+            SCOPED_TRACE(name.row);
+            EXPECT_EQ(Ids(directory.Find(name.typed)),
+                      Ids(*whole, whole->ResolveUnit(name.typed)));
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, UnitDirectoryTest, ::testing::ValuesIn(kNames),
                          [](const auto &info) { return std::string(info.param.row); });
 
