@@ -241,24 +241,28 @@ bool IsBlankLine(std::string_view line) {
     throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f|k");
 }
 
-// Splits a line into fields; returns how many there were. Of more than kMaxFields
-// blank-separated fields, all but the last make the first (one value: 5 ft 8 in cm).
+// Splits a line at its tabs; returns how many fields there were.
+std::size_t SplitAtTabs(std::string_view line, std::string_view (&fields)[kMaxFields]) {
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        const std::string_view field = TrimBlanks(line.substr(start, tab - start));
+        if (field.empty())
+            throw Failure(kExitUsage, "有空的字段");
+        if (count == kMaxFields)
+            BadLine();
+        fields[count++] = field;
+        if (tab == std::string_view::npos)
+            return count;
+        start = tab + 1;
+    }
+}
+
+// Splits a line into fields; returns how many there were. A line with a tab is split at its
+// tabs, else at blanks. Of more than kMaxFields blank-separated fields, all but the last
+// make the first (one value: 5 ft 8 in cm).
 std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFields]) {
     std::size_t count = 0;
-    if (line.find('\t') != std::string_view::npos) {
-        for (std::size_t start = 0;;) {
-            const std::size_t tab = line.find('\t', start);
-            const std::string_view field = TrimBlanks(line.substr(start, tab - start));
-            if (field.empty())
-                throw Failure(kExitUsage, "有空的字段");
-            if (count == kMaxFields)
-                BadLine();
-            fields[count++] = field;
-            if (tab == std::string_view::npos)
-                return count;
-            start = tab + 1;
-        }
-    }
     // Length of the blank at i: 1 for " ", 3 for the ideographic blank, 0 for none.
     const char *const text = line.data();
     const std::size_t size = line.size();
@@ -271,14 +275,19 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFi
                    : 0;
     };
     std::string_view lastButOne, last;
-    for (std::size_t i = 0; i < line.size();) {
+    // One pass: the blanks are looked for and, on the way, a tab.
+    for (std::size_t i = 0; i < size;) {
+        if (text[i] == '\t')
+            return SplitAtTabs(line, fields);
         if (const std::size_t blank = blankAt(i)) {
             i += blank;
             continue;
         }
         std::size_t end = i + 1;
-        while (end < line.size() && !blankAt(end))
+        while (end < size && text[end] != '\t' && !blankAt(end))
             ++end;
+        if (end < size && text[end] == '\t')
+            return SplitAtTabs(line, fields);
         const std::string_view field = line.substr(i, end - i);
         if (count < kMaxFields)
             fields[count] = field;
