@@ -283,19 +283,38 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
     return {a.front(), b.front()};
 }
 
+std::size_t Session::RecentSetOf(std::string_view from, std::string_view to) {
+    // The first and the last two bytes of each name, and its length: in Chinese names the
+    // last bytes of the last character tell most pairs apart. Mixed, the top bits.
+    const auto bytes = [](std::string_view name) -> std::uint64_t {
+        const std::size_t n = name.size();
+        if (n == 0)
+            return 0;
+        const auto at = [name](std::size_t i) {
+            return static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]));
+        };
+        return at(0) | at(n - 1) << 8 | (n >= 2 ? at(n - 2) : 0) << 16 | std::uint64_t{n} << 24;
+    };
+    const std::uint64_t mixed = (bytes(from) << 32 | bytes(to)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> (64 - kRecentSetBits));
+}
+
 const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string_view to,
                                               bool whole) {
     // A batch repeats a few pairs: most lines find theirs here without hashing the names.
     RecentPair *recent = nullptr;
     if (!whole) {
-        const std::size_t slot =
-            (from.size() * 31 + to.size() * 7 +
-             (from.empty() ? 0u : static_cast<unsigned char>(from.back())) +
-             (to.empty() ? 0u : static_cast<unsigned char>(to.back()) * 131u)) %
-            recent_.size();
-        recent = &recent_[slot];
-        if (recent->pair && recent->from == from && recent->to == to)
-            return *recent->pair;
+        RecentSet &set = recent_[RecentSetOf(from, to)];
+        for (std::uint8_t way = 0; way < 2; ++way) {
+            const RecentPair &known = set.ways[way];
+            if (known.pair && known.from == from && known.to == to) {
+                set.latest = way;
+                return *known.pair;
+            }
+        }
+        // The one used less lately makes room.
+        set.latest = static_cast<std::uint8_t>(1 - set.latest);
+        recent = &set.ways[set.latest];
     }
     key_.assign(from).append(1, '\t').append(to);
     const auto remembered = [&](const ResolvedPair &pair) -> const ResolvedPair & {

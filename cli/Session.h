@@ -10,6 +10,7 @@
 #include "UnitDirectory.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,7 +114,15 @@ private:
         std::string to;
         const ResolvedPair *pair = nullptr;
     };
-    std::array<RecentPair, 64> recent_;
+    // Two pairs to a set, found by RecentSetOf; a pair that comes in takes the place of the
+    // one used less lately.
+    struct RecentSet {
+        RecentPair ways[2];
+        std::uint8_t latest = 0;
+    };
+    static constexpr int kRecentSetBits = 6;
+    static std::size_t RecentSetOf(std::string_view from, std::string_view to);
+    std::array<RecentSet, std::size_t{1} << kRecentSetBits> recent_;
 };
 
 } // namespace metrivo::cli
