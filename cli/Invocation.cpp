@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 
+#include <array>
 #include <cctype>
 
 namespace metrivo::cli {
@@ -258,6 +259,13 @@ std::size_t SplitAtTabs(std::string_view line, std::string_view (&fields)[kMaxFi
     }
 }
 
+// The bytes that may end a field: a tab, a blank, the first byte of the ideographic blank.
+constexpr std::array<bool, 256> kMayEndField = [] {
+    std::array<bool, 256> may{};
+    may['\t'] = may[' '] = may[static_cast<unsigned char>(kIdeographicBlank[0])] = true;
+    return may;
+}();
+
 // Splits a line into fields; returns how many there were. A line with a tab is split at its
 // tabs, else at blanks. Of more than kMaxFields blank-separated fields, all but the last
 // make the first (one value: 5 ft 8 in cm).
@@ -284,8 +292,10 @@ std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFi
             continue;
         }
         std::size_t end = i + 1;
-        while (end < size && text[end] != '\t' && !blankAt(end))
-            ++end;
+        for (; end < size; ++end)
+            if (kMayEndField[static_cast<unsigned char>(text[end])] &&
+                (text[end] == '\t' || blankAt(end)))
+                break;
         if (end < size && text[end] == '\t')
             return SplitAtTabs(line, fields);
         const std::string_view field = line.substr(i, end - i);
