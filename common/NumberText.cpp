@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -364,14 +365,23 @@ char *WriteRoundedNumberText(char *out, bool negative, std::uint64_t digits15, i
         return out + 1;
     }
     assert(digits15 >= 100'000'000'000'000 && digits15 < 1'000'000'000'000'000);
-    // Two halves of at most 8 digits each: 32-bit divisions.
+    // Two digits at a time from two halves of 7 and 8 digits: 32-bit divisions.
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+            pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
     char digits[kShownDigits];
     auto high = static_cast<std::uint32_t>(digits15 / 100'000'000);
     auto low = static_cast<std::uint32_t>(digits15 % 100'000'000);
-    for (int k = kShownDigits - 1; k >= kShownDigits - 8; --k, low /= 10)
-        digits[k] = static_cast<char>('0' + low % 10);
-    for (int k = kShownDigits - 9; k >= 0; --k, high /= 10)
-        digits[k] = static_cast<char>('0' + high % 10);
+    for (int k = kShownDigits - 2; k >= kShownDigits - 8; k -= 2, low /= 100)
+        std::memcpy(digits + k, &kPairs[2 * (low % 100)], 2);
+    for (int k = kShownDigits - 10; k >= 1; k -= 2, high /= 100)
+        std::memcpy(digits + k, &kPairs[2 * (high % 100)], 2);
+    digits[0] = static_cast<char>('0' + high);
     return WriteDigitsText(out, negative, digits, exponent);
 }
 
