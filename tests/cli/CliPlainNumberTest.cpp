@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -255,6 +256,68 @@ TEST_P(ExactRoundingTest, BatchAnswerIsGmpRounding) {
     for (int c; (c = std::fgetc(out)) != EOF;)
         answers += static_cast<char>(c);
     EXPECT_EQ(answers, expected + "\n" + expected + "\n");
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+}
+
+// More pairs than a batch keeps at hand, in turn: every unit of three categories to and
+// from the first one, three rounds. Each line answers as the whole conversion does, however
+// often its pair was pushed out by others since.
+TEST(ManyPairsTest, EveryLineAnswersAsTheWholeConversion) {
+    test::TempDataDir dir;
+    std::string input;
+    std::string expected;
+    {
+        db::TDMMain dm{dir.DataDir(), db::TDMMain::Access::ReadOnly};
+        std::vector<std::unique_ptr<ConversionEngine>> engines;
+        for (const auto &category : db::ReadCategoryTable(dm))
+            if (category.Name == "长度" || category.Name == "质量" || category.Name == "面积") {
+                engines.push_back(std::make_unique<ConversionEngine>());
+                engines.back()->SetUnits(db::SelectUnits(dm, category.Id));
+            }
+        ASSERT_EQ(engines.size(), 3u);
+        const char *const values[] = {"1.5", "-20", "0.000123"};
+        for (const char *value : values)
+            for (std::size_t i = 1;; ++i) {
+                bool any = false;
+                for (const auto &engine : engines) {
+                    if (i >= engine->Units.size())
+                        continue;
+                    any = true;
+                    for (const auto &[from, to] :
+                         {std::pair{i, std::size_t{0}}, std::pair{std::size_t{0}, i}}) {
+                        input += std::string(value) + "\t" + engine->Units[from].Name + "\t" +
+                                 engine->Units[to].Name + "\n";
+                        std::string line;
+                        try {
+                            const Conversion answer = engine->Convert(
+                                value, static_cast<int>(from), static_cast<int>(to));
+                            if (answer.Result == Conversion::Kind::Number)
+                                line = answer.Text;
+                        } catch (const Exception &) {
+                        }
+                        expected += line + "\n";
+                    }
+                }
+                if (!any)
+                    break;
+            }
+    }
+    std::FILE *in = std::tmpfile();
+    std::FILE *out = std::tmpfile();
+    std::FILE *err = std::tmpfile();
+    ASSERT_TRUE(in && out && err);
+    std::fwrite(input.data(), 1, input.size(), in);
+    std::rewind(in);
+    cli::Run({}, dir.DataDir(), in, out, err);
+    std::rewind(out);
+    std::string answers;
+    for (int c; (c = std::fgetc(out)) != EOF;)
+        answers += static_cast<char>(c);
+    // The pairs of one round: more than the two ways of each set hold.
+    EXPECT_GT(std::count(expected.begin(), expected.end(), '\n') / 3, 128);
+    EXPECT_EQ(answers, expected);
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);
