@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace metrivo::cli {
@@ -68,6 +69,9 @@ private:
     mutable std::unique_ptr<names::NameIndex> restricted_; // one category's units
     mutable std::map<int, std::unique_ptr<Unit>> units_;   // every unit handed out, by id
     mutable std::unique_ptr<db::NameLookup> lookup_;       // kept prepared for the run
+    // What names found through the database, by name and category ("\0" between).
+    mutable std::unordered_map<std::string, std::vector<const Unit *>> found_;
+    mutable std::string foundKey_;
 };
 
 } // namespace metrivo::cli
