@@ -411,8 +411,9 @@ void Session::AppendConversion(std::string &out, std::string_view value, std::st
         const ResolvedPair &pair = Resolve(from, to);
         if (const auto rounded = PlainExact(value, pair)) {
             char text[kRoundedNumberTextMax];
-            out.append(text, WriteRoundedNumberText(text, rounded->Negative, rounded->Digits,
-                                                    rounded->Exponent));
+            const char *end =
+                WriteRoundedNumberText(text, rounded->Negative, rounded->Digits, rounded->Exponent);
+            out.append(text, static_cast<std::size_t>(end - text));
             return;
         }
         out += Answer(*pair.loaded, value, pair.fromIndex, pair.toIndex);
