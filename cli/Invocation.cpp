@@ -148,11 +148,10 @@ bool SplitsAnAmount(std::string_view value, std::string_view middle) {
     bool digit = false;
     for (std::size_t i = 0; i < middle.size() && !digit; ++i) {
         const auto c = static_cast<unsigned char>(middle[i]);
-        digit = (c >= '0' && c <= '9') ||
-                (c == 0xEF && i + 2 < middle.size() &&
-                 static_cast<unsigned char>(middle[i + 1]) == 0xBC &&
-                 static_cast<unsigned char>(middle[i + 2]) >= 0x90 &&
-                 static_cast<unsigned char>(middle[i + 2]) <= 0x99);
+        digit = (c >= '0' && c <= '9') || (c == 0xEF && i + 2 < middle.size() &&
+                                           static_cast<unsigned char>(middle[i + 1]) == 0xBC &&
+                                           static_cast<unsigned char>(middle[i + 2]) >= 0x90 &&
+                                           static_cast<unsigned char>(middle[i + 2]) <= 0x99);
     }
     return digit && ValueNamesUnits(value);
 }

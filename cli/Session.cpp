@@ -393,12 +393,14 @@ int BitLength(unsigned __int128 x) {
 
 } // namespace
 
-std::optional<exact::Rounded> Session::PlainExact(std::string_view value, const ResolvedPair &pair) {
+std::optional<exact::Rounded> Session::PlainExact(std::string_view value,
+                                                  const ResolvedPair &pair) {
     if (pair.ratioDen == 0 || display_.digits != 15 || display_.grouping != DigitGrouping::None)
         return std::nullopt;
     // Full-width digits and expressions are not read here: the general path reads them.
     const auto decimal = exact::ReadSmallDecimal(TrimControl(value));
-    if (!decimal || (decimal->Digits != 0 && BitLength(decimal->Digits) + BitLength(pair.ratioNum) > 128))
+    if (!decimal ||
+        (decimal->Digits != 0 && BitLength(decimal->Digits) + BitLength(pair.ratioNum) > 128))
         return std::nullopt;
     return exact::RoundQuotient128(decimal->Negative,
                                    static_cast<unsigned __int128>(decimal->Digits) * pair.ratioNum,

@@ -58,8 +58,9 @@ std::string ColumnText(sqlite3_stmt *stmt, int column) {
         return GeneralNumberText(sqlite3_column_double(stmt, column));
     default: {
         const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
-                    : std::string();
+        return text
+                   ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
+                   : std::string();
     }
     }
 }
@@ -138,8 +139,7 @@ NameCandidates NameLookup::Select(std::string_view text) {
     if (!aliases || found.Units.empty())
         return found;
     run(unitAliases_, [&] {
-        found.Aliases.push_back(
-            {sqlite3_column_int(unitAliases_, 0), ColumnText(unitAliases_, 1)});
+        found.Aliases.push_back({sqlite3_column_int(unitAliases_, 0), ColumnText(unitAliases_, 1)});
     });
     return found;
 }

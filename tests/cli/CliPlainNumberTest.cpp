@@ -291,8 +291,8 @@ TEST(ManyPairsTest, EveryLineAnswersAsTheWholeConversion) {
                                  engine->Units[to].Name + "\n";
                         std::string line;
                         try {
-                            const Conversion answer = engine->Convert(
-                                value, static_cast<int>(from), static_cast<int>(to));
+                            const Conversion answer = engine->Convert(value, static_cast<int>(from),
+                                                                      static_cast<int>(to));
                             if (answer.Result == Conversion::Kind::Number)
                                 line = answer.Text;
                         } catch (const Exception &) {
