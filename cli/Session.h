@@ -69,9 +69,8 @@ private:
     };
     using Unit = UnitDirectory::Unit;
 
-    // A pair of names as the engine of its category knows them.
-    // With both units plain and exact (π alike on both sides), the pair's ratio in lowest
-    // terms, else ratioDen = 0.
+    // A pair of names as the engine of its category knows them; with both units plain and
+    // exact (π alike on both sides), the pair's ratio in lowest terms, else ratioDen = 0.
     struct ResolvedPair {
         LoadedCategory *loaded = nullptr;
         int fromIndex = -1;
