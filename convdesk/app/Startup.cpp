@@ -5,6 +5,7 @@
 #include "HandbookFont.h"
 #include "HandbookStyle.h"
 #include "SlotGuard.h"
+#include "SqlCipher.h"
 #include "TApplication.h"
 #include "UntDM.h"
 #include "UntException.h"
@@ -64,6 +65,8 @@ struct OpenedData {
 };
 
 OpenedData OpenData(const location::DataFiles &files, const std::filesystem::path &dataDir) {
+    // OpenSSL's algorithms fetched here, off the main thread, before the first page is read.
+    db::PrepareCrypto();
     OpenedData opened{std::make_unique<db::TDMMain>(dataDir), {}, {}};
     // A failure leaves the copy as it was and the program running on it. A copy that may
     // not be written is left alone.
