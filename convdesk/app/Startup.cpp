@@ -116,6 +116,9 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
                                                  [files, dataDir] { return OpenData(files, dataDir); });
 
     metrivo::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    // The menus stay in the window: a desktop's global menu would be asked for over the
+    // session bus while the window is built, a round trip the first map waits for.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // For every window and message box: a window's own font does not reach children that
     // a style sheet polishes.
     QApplication::setFont(HandbookFont());
