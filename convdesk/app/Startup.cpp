@@ -112,8 +112,9 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
     // Opened beside the main thread, which meanwhile shows the splash or builds the main
     // window's widgets; joined before the first use of the data (AwaitData), so that the
     // connection passes to the main thread once and for good.
-    std::future<OpenedData> opening = std::async(std::launch::async | std::launch::deferred,
-                                                 [files, dataDir] { return OpenData(files, dataDir); });
+    std::future<OpenedData> opening =
+        std::async(std::launch::async | std::launch::deferred,
+                   [files, dataDir] { return OpenData(files, dataDir); });
 
     metrivo::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
     // The menus stay in the window: a desktop's global menu would be asked for over the
