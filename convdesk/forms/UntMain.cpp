@@ -4,6 +4,7 @@
 
 #include "ConversionPanel.h"
 #include "DataFileNotice.h"
+#include "DataWait.h"
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
 #include "Glyphs.h"
@@ -190,6 +191,8 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
         ui->QuickFind->selectAll();
     });
 
+    // Everything above is widgets only; the data may have been opening meanwhile.
+    metrivo::AwaitData();
     OwnLists = new OwnListCommands(this, {ui->RzListBoxDw1, ui->RzListBoxDw2, ui->FlatEdit1,
                                           ui->FlatEdit2, FlatComboBoxLb, ui->MenuHs, ui->Close1});
     Panel = new ConversionPanel(this, *ui, [this] { return Engine.get(); });
