@@ -228,7 +228,10 @@ void TFrmMain::LoadUnits(int categoryId) {
     // Emptied first, so that lists and engine stay aligned when the loading fails.
     UnitNames->setStringList({});
     Engine->SetUnits({});
-    Engine->SetUnits(OwnLists->Arrange(categoryId, metrivo::db::SelectUnits(*DMMain, categoryId)));
+    // Names and factors only: a unit's exact definition is read when a conversion uses it.
+    Engine->SetUnits(
+        OwnLists->Arrange(categoryId, metrivo::db::SelectUnitList(*DMMain, categoryId)),
+        [](metrivo::db::UnitRow &unit) { metrivo::db::ReadUnitScale(*DMMain, unit); });
     QStringList names;
     names.reserve(static_cast<qsizetype>(Engine->Units.size()));
     for (const auto &unit : Engine->Units)
@@ -243,6 +246,9 @@ void TFrmMain::LoadMixedTargets(int categoryId) {
     MixedTargets.clear();
     TargetNames->SetLists({});
     MixedTargets = metrivo::mixed::LoadMixedTargets(*DMMain, categoryId, Engine->Units);
+    for (auto &target : MixedTargets)
+        for (auto &unit : target.Units)
+            Engine->ReadScale(unit);
     TargetNames->SetLists(MixedTargets);
     // The same lists read a bare trailing number (1米75) in the input.
     Engine->MixedLists.clear();
@@ -271,7 +277,7 @@ bool TFrmMain::ShowMixedAnswer(const std::string &input) {
         return false;
     const metrivo::mixed::MixedTarget &mixed = MixedTargets[static_cast<std::size_t>(list)];
     if (const auto plain = metrivo::mixed::MixedAnswer(
-            input, Engine->Units[static_cast<std::size_t>(source)], mixed)) {
+            input, Engine->Scaled(source), mixed)) {
         ui->FlatEdit2->setText(FromUtf8(*plain));
         return true;
     }
@@ -285,7 +291,7 @@ bool TFrmMain::ShowMixedAnswer(const std::string &input) {
         text = FromUtf8(value.Reason);
     else if (value.Exact)
         text = FromUtf8(metrivo::mixed::MixedAnswer(
-            *value.Exact, Engine->Units[static_cast<std::size_t>(source)], mixed));
+            *value.Exact, Engine->Scaled(source), mixed));
     ui->FlatEdit2->setText(text);
     return true;
 }
