@@ -122,7 +122,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
 
     ui->RzSplitter1->setSizes({187, 196});
     // Both lists show the same names: one model, each name converted once.
-    UnitNames = new QStringListModel(this);
+    UnitNames = new UnitNameModel([this] { return Engine.get(); }, this);
     ui->RzListBoxDw1->setModel(UnitNames);
     TargetNames = new MixedTargetModel(UnitNames, this);
     ui->RzListBoxDw2->setModel(TargetNames);
@@ -225,18 +225,17 @@ void TFrmMain::RestoreLastCategory() {
 void TFrmMain::LoadUnits(int categoryId) {
     const QSignalBlocker block1(ui->RzListBoxDw1);
     const QSignalBlocker block2(ui->RzListBoxDw2);
+    // The lists of the categories visited lately stay in the page cache (about 1 MB per
+    // 20,000 units): going back to a large category decrypts none of its pages again.
+    DMMain->Database().Execute("PRAGMA cache_size = -16384");
     // Emptied first, so that lists and engine stay aligned when the loading fails.
-    UnitNames->setStringList({});
     Engine->SetUnits({});
+    UnitNames->Reset();
     // Names and factors only: a unit's exact definition is read when a conversion uses it.
     Engine->SetUnits(
         OwnLists->Arrange(categoryId, metrivo::db::SelectUnitList(*DMMain, categoryId)),
         [](metrivo::db::UnitRow &unit) { metrivo::db::ReadUnitScale(*DMMain, unit); });
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(Engine->Units.size()));
-    for (const auto &unit : Engine->Units)
-        names.append(FromUtf8(unit.Name));
-    UnitNames->setStringList(names);
+    UnitNames->Reset();
     LoadMixedTargets(categoryId);
     OwnLists->ListsFilled();
     Panel->UnitsLoaded();
@@ -300,10 +299,9 @@ void TFrmMain::RestoreUnitPair(int categoryId) {
     const auto pair = RememberedPair(categoryId);
     if (!pair)
         return;
-    const QStringList names = UnitNames->stringList();
-    const auto rowOf = [&names](const std::string &name) {
-        const int row = FindItemByName(names, FromUtf8(name));
-        return row >= 0 || names.isEmpty() ? row : 0;
+    const auto rowOf = [this](const std::string &name) {
+        const int row = UnitNames->Find(FromUtf8(name));
+        return row >= 0 || UnitNames->rowCount() == 0 ? row : 0;
     };
     const int mixedRow = MixedTargetRow(pair->Target);
     SelectUnitsSilently(rowOf(pair->Source), mixedRow >= 0 ? mixedRow : rowOf(pair->Target));
@@ -399,13 +397,14 @@ void TFrmMain::FormClose() {
     if (!Engine)
         return; // closed before
     Panel->Closing();
-    Engine.reset();
-    // The window closes even when the pair cannot be written.
+    // The window closes even when the pair cannot be written. The pair's names are the
+    // lists' rows, which read the engine's units: released only after.
     try {
         SaveUnitPair(CurrentLbId);
     } catch (const std::exception &e) {
         metrivo::ReportException(this, e);
     }
+    Engine.reset();
     QSettings settings(SettingsFilePath(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Last/LbName"), FlatComboBoxLb->currentText());
 }
@@ -524,7 +523,7 @@ void TFrmMain::DwjsExecute() {
         return;
     // The found unit goes to the list the user was in: the focus came back to it.
     const bool toTarget = focusWidget() == ui->RzListBoxDw2;
-    const int found = FindItemByName(UnitNames->stringList(), dialog.SelectedUnitName);
+    const int found = UnitNames->Find(dialog.SelectedUnitName);
     const int first = ui->RzListBoxDw1->count() > 0 ? 0 : -1;
     SelectUnitsSilently(toTarget ? first : found, toTarget ? found : first);
     FlatEdit1Change();
@@ -561,7 +560,7 @@ void TFrmMain::QuickFindChosen(const QString &categoryName, const QString &unitN
             return;
         RestoreUnitPair(CurrentLbId);
     }
-    const int found = FindItemByName(UnitNames->stringList(), unitName);
+    const int found = UnitNames->Find(unitName);
     if (found < 0)
         return; // gone since the index was read
     const int first = UnitNames->rowCount() > 0 ? 0 : -1;
@@ -588,8 +587,7 @@ QString TFrmMain::PutBackConversion(const QString &category, const QString &sour
             return QStringLiteral("单位“%1”已不存在。").arg(unit);
     if (index != FlatComboBoxLb->currentIndex() && !SwitchToCategory(category))
         return {};
-    const QStringList shown = UnitNames->stringList();
-    SelectUnitsSilently(FindItemByName(shown, source), FindItemByName(shown, target));
+    SelectUnitsSilently(UnitNames->Find(source), UnitNames->Find(target));
     if (ui->FlatEdit1->text() == input)
         FlatEdit1Change();
     else
