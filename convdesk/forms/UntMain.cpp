@@ -448,7 +448,9 @@ void TFrmMain::FlatEdit1KeyPress(QChar &Key) {
 }
 
 void TFrmMain::FlatEdit1Change() {
-    const auto panelFollows = qScopeGuard([this] { Panel->Refresh(); });
+    // The panel's line takes this answer rather than asking the engine again.
+    std::optional<metrivo::Conversion> shown;
+    const auto panelFollows = qScopeGuard([&] { Panel->Refresh(shown ? &*shown : nullptr); });
     if (!Engine)
         return;
     const std::string input = metrivo::FoldFullWidth(Utf8(ui->FlatEdit1->text()));
@@ -468,8 +470,8 @@ void TFrmMain::FlatEdit1Change() {
             return;
         }
         const int target = ui->RzListBoxDw2->currentRow();
-        const metrivo::Conversion answer =
-            Engine->Convert(input, ui->RzListBoxDw1->currentRow(), target);
+        const metrivo::Conversion &answer =
+            shown.emplace(Engine->Convert(input, ui->RzListBoxDw1->currentRow(), target));
         // 5尺3寸 is an amount in 市尺: the source list says so.
         if (answer.NamedUnit >= 0 && answer.NamedUnit != ui->RzListBoxDw1->currentRow())
             SelectUnitsSilently(answer.NamedUnit, target);
