@@ -103,12 +103,19 @@ void CategorySwitchCold(benchmark::State &state, const std::string &database) {
     for (int i = 0; i < box->count(); ++i)
         sizes.emplace_back(db::SelectUnits(desk.Dm(), box->itemData(i).toInt()).size(), i);
     std::sort(sizes.rbegin(), sizes.rend());
-    // The large ones only (a tenth of the largest at least), never a category twice running.
+    // The large ones only (a tenth of the largest at least), except the one shown at first.
     std::vector<int> order;
+    std::size_t units = 0;
     for (const auto &[size, index] : sizes)
-        if (size * 10 >= sizes.front().first && index != box->currentIndex())
+        if (size * 10 >= sizes.front().first && index != box->currentIndex()) {
             order.push_back(index);
-    std::size_t next = 0, units = 0;
+            units += size;
+        }
+    if (order.empty()) {
+        state.SkipWithError("no other category to switch to");
+        return;
+    }
+    std::size_t next = 0;
     for (auto _ : state) {
         box->setCurrentIndex(order[next]);
         desk.Window().FlatComboBoxLbChange();
@@ -116,11 +123,6 @@ void CategorySwitchCold(benchmark::State &state, const std::string &database) {
         desk.Window().repaint();
         next = (next + 1) % order.size();
     }
-    for (const int index : order)
-        units += sizes[std::size_t(std::find_if(sizes.begin(), sizes.end(),
-                                                [index](const auto &s) { return s.second == index; }) -
-                                   sizes.begin())]
-                     .first;
     state.counters["categories"] = double(order.size());
     state.counters["units"] = double(units) / double(order.size());
 }

@@ -22,8 +22,7 @@ int UnitNameModel::Find(const QString &name) const {
     for (int i = 0; i < rows_ && static_cast<std::size_t>(i) < units.size(); ++i) {
         const std::string &unit = units[static_cast<std::size_t>(i)].Name;
         // The same bytes are the same name; no earlier row matched, so this one is the first.
-        if (unit == utf8 ||
-            QString::fromStdString(unit).compare(name, Qt::CaseInsensitive) == 0)
+        if (unit == utf8 || QString::fromStdString(unit).compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

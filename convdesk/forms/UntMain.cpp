@@ -275,8 +275,7 @@ bool TFrmMain::ShowMixedAnswer(const std::string &input) {
         source >= static_cast<int>(Engine->Units.size()))
         return false;
     const metrivo::mixed::MixedTarget &mixed = MixedTargets[static_cast<std::size_t>(list)];
-    if (const auto plain = metrivo::mixed::MixedAnswer(
-            input, Engine->Scaled(source), mixed)) {
+    if (const auto plain = metrivo::mixed::MixedAnswer(input, Engine->Scaled(source), mixed)) {
         ui->FlatEdit2->setText(FromUtf8(*plain));
         return true;
     }
@@ -289,8 +288,7 @@ bool TFrmMain::ShowMixedAnswer(const std::string &input) {
     if (value.Result == metrivo::Conversion::Kind::Invalid)
         text = FromUtf8(value.Reason);
     else if (value.Exact)
-        text = FromUtf8(metrivo::mixed::MixedAnswer(
-            *value.Exact, Engine->Scaled(source), mixed));
+        text = FromUtf8(metrivo::mixed::MixedAnswer(*value.Exact, Engine->Scaled(source), mixed));
     ui->FlatEdit2->setText(text);
     return true;
 }

@@ -150,7 +150,8 @@ TEST_F(ConversionPanelTest, AnswerLineReadsTheConversionAndTheDefinition) {
 TEST_F(ConversionPanelTest, UnitsDefinedOnlyExactlyAnswerAfterASwitch) {
     AddCategories();
     const int temperature = db::InsertCategory(*dm, "温度");
-    const auto addScale = [&](const char *name, const ExactFactor &factor, const mpq_class &offset) {
+    const auto addScale = [&](const char *name, const ExactFactor &factor,
+                              const mpq_class &offset) {
         const int id = db::InsertUnit(*dm, name, temperature, std::nullopt, false, {});
         db::WriteUnitScale(*dm, id, {exact::ScaleKind::Offset, factor, offset});
     };
