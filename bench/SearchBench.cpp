@@ -2,8 +2,8 @@
 // one keystroke until the list is painted again, on the shipped database and with 100,000
 // and 1,000,000 extra units (targets: open 50 ms, keystroke 5 ms at +100,000 and 20 ms at
 // +1,000,000), beside the old way of filling the list (an item per line) in the same run.
-// The windows share one name index, read at the first open (BM_FirstOpen) and kept while
-// the database does not change.
+// The windows share one name index, read at the first open (BM_FirstOpen), or read on a
+// worker after the start (BM_FirstOpenPrepared), and kept while the database does not change.
 // Also the parts:  one keystroke's search (the LIKE statement, then pinyin,
 // aliases and Traditional characters from the name index; target median under 5 ms with
 // 10,000 extra units) and the building of the index when a search dialog opens (target
@@ -204,6 +204,51 @@ BENCHMARK(BM_FirstOpen<TFrmDwJs>)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
+
+// The first open of a session with the names read on a worker since the start (a user who
+// opens the search a second or more after the window is up), beside BM_FirstOpen's own read.
+template <class Dialog> void BM_FirstOpenPrepared(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    names::ToSimplified("預熱");
+    for (auto _ : state) {
+        state.PauseTiming();
+        names::ForgetSharedNameIndex();
+        names::PrepareSharedNameIndex(dm);
+        names::WaitForPreparedNameIndex();
+        state.ResumeTiming();
+        Dialog dialog;
+        dialog.show();
+        Paint(dialog);
+    }
+}
+BENCHMARK(BM_FirstOpenPrepared<TFrmDwJs>)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// How long after the start the worker has the names read: its connection, its read, the index.
+void BM_PrepareOnWorker(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        names::ForgetSharedNameIndex();
+        state.ResumeTiming();
+        names::PrepareSharedNameIndex(dm);
+        names::WaitForPreparedNameIndex();
+    }
+    names::ForgetSharedNameIndex();
+}
+BENCHMARK(BM_PrepareOnWorker)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 template <class Dialog> void BM_OpenWindow(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));

@@ -3,6 +3,7 @@
 #include "DataLocation.h"
 #include "HandbookFont.h"
 #include "HandbookStyle.h"
+#include "LoadNameIndex.h"
 #include "SlotGuard.h"
 #include "TApplication.h"
 #include "UntDM.h"
@@ -135,6 +136,8 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
                     Guarded(window, [&] { ShowMergeNotice(window, text); });
                 });
         mainWindow->show();
+        // The first search finds the names read: a worker reads them once the window is up.
+        QTimer::singleShot(0, mainWindow, [] { names::PrepareSharedNameIndex(*db::DMMain); });
         const int exitCode = app.exec();
         delete mainWindow.data();
         return exitCode;
