@@ -26,8 +26,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <thread>
 #include <unordered_set>
 
 using namespace metrivo;
@@ -229,22 +234,60 @@ BENCHMARK(BM_FirstOpenPrepared<TFrmDwJs>)
     ->Iterations(1)
     ->Repetitions(3);
 
-// How long after the start the worker has the names read: its connection, its read, the index.
+// The process's resident set in MB.
+double ResidentMB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// How long after the start the worker has the names read (its connection, its read, the
+// index), and how much the resident set grows by the index it hands over.
 void BM_PrepareOnWorker(benchmark::State &state) {
     db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    double grown = 0;
     for (auto _ : state) {
         state.PauseTiming();
         names::ForgetSharedNameIndex();
+        malloc_trim(0);
+        const double before = ResidentMB();
         state.ResumeTiming();
         names::PrepareSharedNameIndex(dm);
         names::WaitForPreparedNameIndex();
+        state.PauseTiming();
+        names::SharedNameIndex(dm);
+        grown = ResidentMB() - before;
+        state.ResumeTiming();
     }
+    state.counters["index_MB"] = grown;
     names::ForgetSharedNameIndex();
 }
 BENCHMARK(BM_PrepareOnWorker)
     ->Arg(0)
     ->Arg(100000)
     ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+// What quitting waits for when the worker is still reading: the stop, `delay` ms into the
+// preparation, until its thread has ended.
+void BM_StopWhilePreparing(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        names::ForgetSharedNameIndex();
+        names::PrepareSharedNameIndex(dm);
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(1)));
+        state.ResumeTiming();
+        names::StopPreparingSharedNameIndex();
+    }
+}
+BENCHMARK(BM_StopWhilePreparing)
+    ->ArgsProduct({{100000, 1000000}, {20, 150, 1000}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3)

@@ -2,6 +2,7 @@
 
 #include "SearchStatements.h"
 
+#include <malloc.h>
 #include <sqlcipher/sqlite3.h>
 
 #include <future>
@@ -115,7 +116,8 @@ DatabaseState StateOf(db::TDMMain &dm) {
     return state;
 }
 
-std::unique_ptr<NameIndex> LoadFrom(db::Connection &connection) {
+// Null when a stop is requested before the index is built (the rows read are let go).
+std::unique_ptr<NameIndex> LoadFrom(db::Connection &connection, const std::stop_token &stop = {}) {
     std::vector<UnitEntry> units;
     for (auto &row : db::SelectAllUnitsWithCategory(connection))
         units.push_back(
@@ -126,6 +128,8 @@ std::unique_ptr<NameIndex> LoadFrom(db::Connection &connection) {
     std::vector<AliasEntry> aliases;
     for (auto &row : db::SelectAllAliases(connection))
         aliases.push_back({row.UnitId, std::move(row.Alias)});
+    if (stop.stop_requested())
+        return nullptr;
     return std::make_unique<NameIndex>(std::move(units), std::move(categories), aliases);
 }
 
@@ -177,7 +181,7 @@ std::unique_ptr<NameIndex> ReadNameIndexSnapshot(const std::filesystem::path &fi
     try {
         // One read transaction: the units, categories and aliases of one moment.
         connection->Execute("BEGIN");
-        index = LoadFrom(*connection);
+        index = LoadFrom(*connection, stop);
         connection->Execute("COMMIT");
     } catch (const EDBEngineError &) {
         if (stop.stop_requested())
@@ -211,6 +215,8 @@ void PrepareSharedNameIndex(db::TDMMain &dm) noexcept {
                 } catch (...) {
                     // No prepared index: the search reads, and reports its failure, itself.
                 }
+                // The rows read are freed, but this thread's heap would keep their pages.
+                malloc_trim(0);
                 result.set_value(std::move(index));
             },
             std::move(promise));
