@@ -139,6 +139,7 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
         // The first search finds the names read: a worker reads them once the window is up.
         QTimer::singleShot(0, mainWindow, [] { names::PrepareSharedNameIndex(*db::DMMain); });
         const int exitCode = app.exec();
+        names::StopPreparingSharedNameIndex(); // a read still under way stops at once
         delete mainWindow.data();
         return exitCode;
     } catch (const std::exception &e) {
