@@ -409,6 +409,39 @@ BENCHMARK(BM_QuickFindKeystroke)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// The quick-find box's first keystroke of a session: the index read by the box itself, or
+// on the worker since the start (range(1) 1); its pinyin readings are worked out either way.
+void BM_QuickFindFirstKeystroke(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    names::ToSimplified("預熱");
+    for (auto _ : state) {
+        state.PauseTiming();
+        names::ForgetSharedNameIndex();
+        if (state.range(1)) {
+            names::PrepareSharedNameIndex(dm);
+            names::WaitForPreparedNameIndex();
+        }
+        QWidget window;
+        window.resize(640, 480);
+        auto *box = new QuickFindBox(&window);
+        box->setGeometry(10, 10, 300, 24);
+        box->SetIndexSource([] { return names::SharedNameIndex(*db::DMMain); });
+        window.show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        box->setText(QString::fromUtf8(kQueries[state.range(2)]));
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel(std::string(state.range(1) ? "prepared " : "own read ") +
+                   kQueries[state.range(2)]);
+}
+BENCHMARK(BM_QuickFindFirstKeystroke)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
 // The old way, side by side: the LIKE rows and the index's other hits, each line an item of
 // a list widget, then painted.
 void BM_OldItemList(benchmark::State &state) {
