@@ -7,8 +7,8 @@
 
 #include <future>
 #include <string>
-#include <thread>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 

@@ -142,9 +142,9 @@ TEST_F(SharedNameIndexTest, AFailedPreparationLeavesTheSearchReadingItself) {
 TEST_F(SharedNameIndexTest, AStopRequestedBeforeTheReadGivesNoIndex) {
     std::stop_source stop;
     stop.request_stop();
-    EXPECT_EQ(names::ReadNameIndexSnapshot(transfer::DatabaseFileOf(dm->Database()),
-                                           stop.get_token()),
-              nullptr);
+    EXPECT_EQ(
+        names::ReadNameIndexSnapshot(transfer::DatabaseFileOf(dm->Database()), stop.get_token()),
+        nullptr);
 }
 
 // Many units, so that the read is still under way when the program quits.
