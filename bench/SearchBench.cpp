@@ -16,10 +16,12 @@
 #include "QuickFindBox.h"
 #include "SearchStatements.h"
 #include "Statements.h"
+#include "UnitHitModel.h"
 #include "UntDwJs.h"
 #include "UntFlJs.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -191,21 +193,44 @@ void Paint(QDialog &dialog) {
     QCoreApplication::processEvents();
 }
 
-// The first open after a change of the database: the shared index is read.
+// Whether the window lists its hits (not the line that tells the names are being read).
+bool Listed(QDialog &dialog) {
+    return !dialog.findChild<QLabel *>(QStringLiteral("LabelJrs"))
+                ->text()
+                .startsWith(QStringLiteral("正在读取"));
+}
+
+// The first open after a change of the database: the shared index is read (on a worker for
+// a large database). range(1) 0: until the window is painted; 1: until it lists every unit.
 template <class Dialog> void BM_FirstOpen(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
     names::ToSimplified("預熱");
     for (auto _ : state) {
+        state.PauseTiming();
         names::ForgetSharedNameIndex();
+        state.ResumeTiming();
         Dialog dialog;
         dialog.show();
         Paint(dialog);
+        if (state.range(1)) {
+            while (!Listed(dialog))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            Paint(dialog);
+        }
+        state.PauseTiming();
+        names::StopPreparingSharedNameIndex();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
     }
+    state.SetLabel(state.range(1) ? "until listed" : "until shown");
 }
 BENCHMARK(BM_FirstOpen<TFrmDwJs>)
-    ->Arg(0)
-    ->Arg(100000)
-    ->Arg(1000000)
+    ->ArgsProduct({{0, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_FirstOpen<TFrmFlJs>)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
@@ -323,6 +348,7 @@ const char *const kQueries[] = {"米", "qm", "公里", "千瓦時", "qianmi", "s
 
 template <class Dialog> void BM_WindowKeystroke(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
+    names::SharedNameIndex(*db::DMMain); // read before: the keystrokes alone are timed
     Dialog dialog;
     dialog.show();
     Paint(dialog);
@@ -386,6 +412,7 @@ BENCHMARK(BM_RankScreenful)
 // painted again.
 void BM_QuickFindKeystroke(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
+    names::SharedNameIndex(*db::DMMain);
     QWidget window;
     window.resize(640, 480);
     auto *box = new QuickFindBox(&window);
@@ -409,17 +436,20 @@ BENCHMARK(BM_QuickFindKeystroke)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
-// The quick-find box's first keystroke of a session: the index read by the box itself, or
-// on the worker since the start (range(1) 1); its pinyin readings are worked out either way.
+// The quick-find box's first keystroke of a session until its hits show: nothing read
+// before (range(1) 0), read on a worker before with its pinyin and sorted names (1), or read before
+// without them, the pinyin left to the first keystroke (2).
 void BM_QuickFindFirstKeystroke(benchmark::State &state) {
     db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
     names::ToSimplified("預熱");
     for (auto _ : state) {
         state.PauseTiming();
         names::ForgetSharedNameIndex();
-        if (state.range(1)) {
+        if (state.range(1) == 1) {
             names::PrepareSharedNameIndex(dm);
             names::WaitForPreparedNameIndex();
+        } else if (state.range(1) == 2) {
+            names::SharedNameIndex(dm);
         }
         QWidget window;
         window.resize(640, 480);
@@ -430,14 +460,17 @@ void BM_QuickFindFirstKeystroke(benchmark::State &state) {
         QCoreApplication::processEvents();
         state.ResumeTiming();
         box->setText(QString::fromUtf8(kQueries[state.range(2)]));
+        // Nothing read before: the hits come when the worker is done.
+        while (box->Hits()->rowCount() == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
         window.repaint();
         QCoreApplication::processEvents();
     }
-    state.SetLabel(std::string(state.range(1) ? "prepared " : "own read ") +
-                   kQueries[state.range(2)]);
+    static const char *const kHow[] = {"nothing read ", "prepared ", "read, no pinyin "};
+    state.SetLabel(std::string(kHow[state.range(1)]) + kQueries[state.range(2)]);
 }
 BENCHMARK(BM_QuickFindFirstKeystroke)
-    ->ArgsProduct({{100000, 1000000}, {0, 1}, {0, 1}})
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);

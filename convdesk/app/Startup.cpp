@@ -136,8 +136,6 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
                     Guarded(window, [&] { ShowMergeNotice(window, text); });
                 });
         mainWindow->show();
-        // The first search finds the names read: a worker reads them once the window is up.
-        QTimer::singleShot(0, mainWindow, [] { names::PrepareSharedNameIndex(*db::DMMain); });
         const int exitCode = app.exec();
         names::StopPreparingSharedNameIndex(); // a read still under way stops at once
         delete mainWindow.data();

@@ -5,6 +5,8 @@
 #include <malloc.h>
 #include <sqlcipher/sqlite3.h>
 
+#include <chrono>
+#include <functional>
 #include <future>
 #include <string>
 #include <string_view>
@@ -191,15 +193,20 @@ std::unique_ptr<NameIndex> ReadNameIndexSnapshot(const std::filesystem::path &fi
     return stop.stop_requested() ? nullptr : std::move(index);
 }
 
-void PrepareSharedNameIndex(db::TDMMain &dm) noexcept {
+void PrepareSharedNameIndex(db::TDMMain &dm, std::function<void()> whenOver) noexcept {
     try {
-        StopPreparingSharedNameIndex();
         sqlite3 *db = dm.Database().Handle();
         const char *file = sqlite3_db_filename(db, "main");
         // Rows written inside an open transaction are not yet there for another connection.
-        if (!file || !*file || !sqlite3_get_autocommit(db))
+        if (!file || !*file || !sqlite3_get_autocommit(db)) {
+            StopPreparingSharedNameIndex();
             return;
+        }
         DatabaseState state = StateOf(dm);
+        if (Prepared() && Prepared()->state == state &&
+            !Prepared()->worker.get_stop_token().stop_requested())
+            return; // being read already
+        StopPreparingSharedNameIndex();
         if (Shared().index && Shared().state == state)
             return; // read already
         auto prepared = std::make_unique<Preparation>();
@@ -208,22 +215,44 @@ void PrepareSharedNameIndex(db::TDMMain &dm) noexcept {
         prepared->index = promise.get_future();
         prepared->worker = std::jthread(
             [path = std::filesystem::path(file)](std::stop_token stop,
-                                                 std::promise<std::unique_ptr<NameIndex>> result) {
+                                                 std::promise<std::unique_ptr<NameIndex>> result,
+                                                 const std::function<void()> &over) {
                 std::unique_ptr<NameIndex> index;
                 try {
                     index = ReadNameIndexSnapshot(path, stop);
+                    // The first keystroke finds the pinyin read and the names sorted.
+                    if (index && !index->PrepareForSearch(stop))
+                        index.reset();
                 } catch (...) {
                     // No prepared index: the search reads, and reports its failure, itself.
                 }
                 // The rows read are freed, but this thread's heap would keep their pages.
                 malloc_trim(0);
                 result.set_value(std::move(index));
+                if (over) {
+                    try {
+                        over();
+                    } catch (...) {
+                        // Whoever waits for the index asks for it anyway when it next needs it.
+                    }
+                }
             },
-            std::move(promise));
+            std::move(promise), std::move(whenOver));
         Prepared() = std::move(prepared);
     } catch (...) {
         // The same: nothing prepared, nothing lost.
     }
+}
+
+bool NamesAreQuickToRead(db::TDMMain &dm, long long quick) {
+    // The largest id, not a count: a walk down the table's tree, not over its rows.
+    return Number(dm.Database().Handle(), "select max(rowid) from DW") < quick;
+}
+
+bool IsPreparingSharedNameIndex() noexcept {
+    const auto &prepared = Prepared();
+    return prepared && prepared->index.valid() &&
+           prepared->index.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 void WaitForPreparedNameIndex() noexcept {

@@ -6,6 +6,7 @@
 #include "UntDM.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stop_token>
 
@@ -31,8 +32,19 @@ void ForgetSharedNameIndex();
 // here, waiting for the worker if it is still reading, and reads afresh otherwise. Nothing
 // is prepared while the connection is inside a transaction (its rows not yet committed would
 // be missing from the worker's read). Never throws: a failure on the worker just leaves no
-// prepared index, and the search reads (and reports) as before. On the main thread only.
-void PrepareSharedNameIndex(db::TDMMain &dm) noexcept;
+// prepared index, and the search reads (and reports) as before. The worker also reads the
+// pinyin and sorts the names, so that the first search pays for neither. A preparation
+// already under way for the same state goes on. `whenOver` is called on the worker once it
+// has finished (read, failed or stopped), to tell another thread to ask for the index now;
+// it must not touch that thread's objects itself. On the main thread only.
+void PrepareSharedNameIndex(db::TDMMain &dm, std::function<void()> whenOver = {}) noexcept;
+
+// Whether the data module's names are few enough (unit ids below `quick`) to be read where
+// they are asked for, in less time than a worker takes to start and report back.
+bool NamesAreQuickToRead(db::TDMMain &dm, long long quick = 20000);
+
+// Whether a worker is still reading: SharedNameIndex would wait for it.
+bool IsPreparingSharedNameIndex() noexcept;
 
 // Waits until a preparation under way has its index read (or has failed), for a caller
 // that must know it is there before asking: the benchmarks and tests.

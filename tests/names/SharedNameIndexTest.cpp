@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <stop_token>
 #include <thread>
 
 using namespace metrivo;
@@ -137,6 +139,58 @@ TEST_F(SharedNameIndexTest, AFailedPreparationLeavesTheSearchReadingItself) {
     names::PrepareSharedNameIndex(foreign);
     names::WaitForPreparedNameIndex();
     EXPECT_TRUE(HasUnit(*names::SharedNameIndex(foreign), "试验基本单位"));
+}
+
+// The worker reads the pinyin and sorts the names: the first keystroke does neither.
+TEST_F(SharedNameIndexTest, ThePreparedIndexNeedsNoReadingAtTheFirstSearch) {
+    Prepare();
+    EXPECT_TRUE(names::SharedNameIndex(*dm)->ReadyForSearch());
+    const auto read = names::LoadNameIndex(*dm);
+    EXPECT_FALSE(read->ReadyForSearch()) << "an index read in place reads its pinyin lazily";
+    names::UnitRanking ranking(*read, "mi"); // what a keystroke in a search list asks
+    EXPECT_TRUE(read->ReadyForSearch());
+}
+
+TEST_F(SharedNameIndexTest, TheWorkerSaysWhenItIsOver) {
+    std::promise<std::thread::id> over;
+    names::PrepareSharedNameIndex(*dm, [&over] { over.set_value(std::this_thread::get_id()); });
+    auto told = over.get_future();
+    ASSERT_EQ(told.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_NE(told.get(), std::this_thread::get_id()) << "told on the worker, not here";
+    EXPECT_FALSE(names::IsPreparingSharedNameIndex());
+    EXPECT_TRUE(names::SharedNameIndex(*dm)->ReadyForSearch());
+}
+
+// Asked again for the same database state while reading: the read under way goes on.
+TEST_F(SharedNameIndexTest, PreparingAgainKeepsTheReadUnderWay) {
+    int told = 0;
+    names::PrepareSharedNameIndex(*dm, [&told] { ++told; });
+    names::PrepareSharedNameIndex(*dm, [&told] { told += 100; });
+    names::WaitForPreparedNameIndex();
+    names::StopPreparingSharedNameIndex(); // joins the worker: its report has been made
+    EXPECT_EQ(told, 1);
+}
+
+// A stop before the pinyin is read leaves an index that reads it itself and ranks the same.
+TEST_F(SharedNameIndexTest, AStoppedPreparationForSearchLeavesTheIndexAnsweringAsBefore) {
+    db::InsertAlias(*dm, db::SelectUnits(*dm, categoryId).at(0).Id, "试验别名");
+    const auto stopped = names::LoadNameIndex(*dm);
+    std::stop_source stop;
+    stop.request_stop();
+    EXPECT_FALSE(stopped->PrepareForSearch(stop.get_token()));
+    EXPECT_FALSE(stopped->ReadyForSearch());
+    const auto fresh = names::LoadNameIndex(*dm);
+    for (const char *text : {"shiyan", "sy", "试验", "别名"}) {
+        const auto a = stopped->RankUnits(text);
+        const auto b = fresh->RankUnits(text);
+        ASSERT_EQ(a.size(), b.size()) << text;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            EXPECT_EQ(std::tie(a[i].Index, a[i].Level, a[i].Alias),
+                      std::tie(b[i].Index, b[i].Level, b[i].Alias))
+                << text;
+    }
+    EXPECT_TRUE(stopped->PrepareForSearch({}));
+    EXPECT_TRUE(stopped->ReadyForSearch());
 }
 
 TEST_F(SharedNameIndexTest, AStopRequestedBeforeTheReadGivesNoIndex) {
