@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 using namespace metrivo;
 
@@ -65,6 +66,26 @@ void MixedPairs(benchmark::State &state) {
     });
 }
 
+// Every line a pair not seen before (each ordered pair of units of a few categories once):
+// the cost of finding a pair's two names and units, paid at its first line.
+void NewPairs(benchmark::State &state) {
+    static const std::vector<std::vector<const char *>> kGroups = {
+        {"千米", "米", "英里", "英尺", "海里", "分米", "毫米", "码", "纳米"},
+        {"千克", "克", "磅", "盎司", "吨", "毫克"},
+        {"升", "毫升", "立方米", "加仑（美制）"},
+        {"小时", "分钟", "秒", "天"}};
+    std::string input;
+    std::int64_t lines = 0;
+    for (const auto &group : kGroups)
+        for (const char *from : group)
+            for (const char *to : group)
+                if (from != to) {
+                    input += std::string("1.5 ") + from + " " + to + "\n";
+                    ++lines;
+                }
+    RunBatch(state, input, lines);
+}
+
 void SameBadName(benchmark::State &state) {
     Lines(state, [](std::int64_t i) { return std::to_string(i) + " 市斤斤 千克"; });
 }
@@ -94,6 +115,7 @@ void HugeValue(benchmark::State &state) {
 
 BENCHMARK(GoodLines)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(MixedPairs)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NewPairs)->Unit(benchmark::kMillisecond);
 BENCHMARK(SameBadName)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(NewBadNames)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BlankAndTabLines)->Arg(100000)->Unit(benchmark::kMillisecond);

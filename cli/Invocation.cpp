@@ -2,6 +2,7 @@
 
 #include "Utf8.h"
 
+#include <array>
 #include <cctype>
 
 namespace metrivo::cli {
@@ -141,13 +142,16 @@ bool ValueNamesUnits(std::string_view value) {
 }
 
 bool SplitsAnAmount(std::string_view value, std::string_view middle) {
-    // The middle word first: a unit name, short and without digits, on most lines.
+    // The middle word first: a unit name, short and without digits, on most lines. Read
+    // byte by byte: in UTF-8 an ASCII byte is never part of another character, nor is the
+    // first byte of a full-width digit (EF BC 90 to EF BC 99).
     bool digit = false;
-    for (std::size_t i = 0; i < middle.size() && !digit;) {
-        const Utf8Char c = DecodeUtf8(middle, i);
-        digit = (c.CodePoint >= U'0' && c.CodePoint <= U'9') ||
-                (c.CodePoint >= U'０' && c.CodePoint <= U'９');
-        i += c.Length;
+    for (std::size_t i = 0; i < middle.size() && !digit; ++i) {
+        const auto c = static_cast<unsigned char>(middle[i]);
+        digit = (c >= '0' && c <= '9') || (c == 0xEF && i + 2 < middle.size() &&
+                                           static_cast<unsigned char>(middle[i + 1]) == 0xBC &&
+                                           static_cast<unsigned char>(middle[i + 2]) >= 0x90 &&
+                                           static_cast<unsigned char>(middle[i + 2]) <= 0x99);
     }
     return digit && ValueNamesUnits(value);
 }
@@ -237,39 +241,62 @@ bool IsBlankLine(std::string_view line) {
     throw Failure(kExitUsage, "每行应为：数值 原单位 目标单位，或 money 金额，或 temp 数值 c|f|k");
 }
 
-// Splits a line into fields; returns how many there were. Of more than kMaxFields
-// blank-separated fields, all but the last make the first (one value: 5 ft 8 in cm).
+// Splits a line at its tabs; returns how many fields there were.
+std::size_t SplitAtTabs(std::string_view line, std::string_view (&fields)[kMaxFields]) {
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        const std::string_view field = TrimBlanks(line.substr(start, tab - start));
+        if (field.empty())
+            throw Failure(kExitUsage, "有空的字段");
+        if (count == kMaxFields)
+            BadLine();
+        fields[count++] = field;
+        if (tab == std::string_view::npos)
+            return count;
+        start = tab + 1;
+    }
+}
+
+// The bytes that may end a field: a tab, a blank, the first byte of the ideographic blank.
+constexpr std::array<bool, 256> kMayEndField = [] {
+    std::array<bool, 256> may{};
+    may['\t'] = may[' '] = may[static_cast<unsigned char>(kIdeographicBlank[0])] = true;
+    return may;
+}();
+
+// Splits a line into fields; returns how many there were. A line with a tab is split at its
+// tabs, else at blanks. Of more than kMaxFields blank-separated fields, all but the last
+// make the first (one value: 5 ft 8 in cm).
 std::size_t SplitFields(std::string_view line, std::string_view (&fields)[kMaxFields]) {
     std::size_t count = 0;
-    if (line.find('\t') != std::string_view::npos) {
-        for (std::size_t start = 0;;) {
-            const std::size_t tab = line.find('\t', start);
-            const std::string_view field = TrimBlanks(line.substr(start, tab - start));
-            if (field.empty())
-                throw Failure(kExitUsage, "有空的字段");
-            if (count == kMaxFields)
-                BadLine();
-            fields[count++] = field;
-            if (tab == std::string_view::npos)
-                return count;
-            start = tab + 1;
-        }
-    }
     // Length of the blank at i: 1 for " ", 3 for the ideographic blank, 0 for none.
-    const auto blankAt = [line](std::size_t i) -> std::size_t {
-        if (line[i] == ' ')
+    const char *const text = line.data();
+    const std::size_t size = line.size();
+    const auto blankAt = [text, size](std::size_t i) -> std::size_t {
+        if (text[i] == ' ')
             return 1;
-        return line[i] == kIdeographicBlank[0] && line.substr(i, 3) == kIdeographicBlank ? 3 : 0;
+        return text[i] == kIdeographicBlank[0] && i + 2 < size &&
+                       text[i + 1] == kIdeographicBlank[1] && text[i + 2] == kIdeographicBlank[2]
+                   ? 3
+                   : 0;
     };
     std::string_view lastButOne, last;
-    for (std::size_t i = 0; i < line.size();) {
+    // One pass: the blanks are looked for and, on the way, a tab.
+    for (std::size_t i = 0; i < size;) {
+        if (text[i] == '\t')
+            return SplitAtTabs(line, fields);
         if (const std::size_t blank = blankAt(i)) {
             i += blank;
             continue;
         }
         std::size_t end = i + 1;
-        while (end < line.size() && !blankAt(end))
-            ++end;
+        for (; end < size; ++end)
+            if (kMayEndField[static_cast<unsigned char>(text[end])] &&
+                (text[end] == '\t' || blankAt(end)))
+                break;
+        if (end < size && text[end] == '\t')
+            return SplitAtTabs(line, fields);
         const std::string_view field = line.substr(i, end - i);
         if (count < kMaxFields)
             fields[count] = field;

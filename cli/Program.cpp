@@ -135,6 +135,8 @@ public:
     ~BatchOutput() { Flush(); } // also what was said before an error ended the batch
 
     void Answer(std::string_view text) { answers_ += text; }
+    // Where an answer may be appended directly.
+    std::string &Answers() { return answers_; }
 
     void Tell(std::string_view message) {
         if (inOrder_)
@@ -199,6 +201,9 @@ int RunBatch(Session &session, std::FILE *in, std::FILE *out, std::FILE *err) {
                         : nullptr;
                 if (known)
                     fail(*known);
+                else if (parsed->action == Action::Convert && !IsMixedTarget(parsed->operands[2]))
+                    session.AppendConversion(output.Answers(), parsed->operands[0],
+                                             parsed->operands[1], parsed->operands[2]);
                 else
                     output.Answer(Answer(parsed->action, parsed->operands, &session));
             }

@@ -12,6 +12,8 @@
 #include "TypedText.h"
 
 #include <algorithm>
+#include <bit>
+#include <numeric>
 #include <tuple>
 
 namespace metrivo::cli {
@@ -281,19 +283,38 @@ std::pair<const Unit *, const Unit *> Session::ResolvePair(const std::string &fr
     return {a.front(), b.front()};
 }
 
+std::size_t Session::RecentSetOf(std::string_view from, std::string_view to) {
+    // The first and the last two bytes of each name, and its length: in Chinese names the
+    // last bytes of the last character tell most pairs apart. Mixed, the top bits.
+    const auto bytes = [](std::string_view name) -> std::uint64_t {
+        const std::size_t n = name.size();
+        if (n == 0)
+            return 0;
+        const auto at = [name](std::size_t i) {
+            return static_cast<std::uint64_t>(static_cast<unsigned char>(name[i]));
+        };
+        return at(0) | at(n - 1) << 8 | (n >= 2 ? at(n - 2) : 0) << 16 | std::uint64_t{n} << 24;
+    };
+    const std::uint64_t mixed = (bytes(from) << 32 | bytes(to)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(mixed >> (64 - kRecentSetBits));
+}
+
 const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string_view to,
                                               bool whole) {
     // A batch repeats a few pairs: most lines find theirs here without hashing the names.
     RecentPair *recent = nullptr;
     if (!whole) {
-        const std::size_t slot =
-            (from.size() * 31 + to.size() * 7 +
-             (from.empty() ? 0u : static_cast<unsigned char>(from.back())) +
-             (to.empty() ? 0u : static_cast<unsigned char>(to.back()) * 131u)) %
-            recent_.size();
-        recent = &recent_[slot];
-        if (recent->pair && recent->from == from && recent->to == to)
-            return *recent->pair;
+        RecentSet &set = recent_[RecentSetOf(from, to)];
+        for (std::uint8_t way = 0; way < 2; ++way) {
+            const RecentPair &known = set.ways[way];
+            if (known.pair && known.from == from && known.to == to) {
+                set.latest = way;
+                return *known.pair;
+            }
+        }
+        // The one used less lately makes room.
+        set.latest = static_cast<std::uint8_t>(1 - set.latest);
+        recent = &set.ways[set.latest];
     }
     key_.assign(from).append(1, '\t').append(to);
     const auto remembered = [&](const ResolvedPair &pair) -> const ResolvedPair & {
@@ -323,6 +344,19 @@ const Session::ResolvedPair &Session::Resolve(std::string_view from, std::string
     if (fromIndex == loaded.position.end() || toIndex == loaded.position.end())
         throw Failure(kExitRefused, "单位数据在读取时发生了变化，请重试");
     ResolvedPair &pair = resolved_[key_] = {&loaded, fromIndex->second, toIndex->second};
+    const db::UnitRow &a = loaded.engine.Units[static_cast<std::size_t>(pair.fromIndex)];
+    const db::UnitRow &b = loaded.engine.Units[static_cast<std::size_t>(pair.toIndex)];
+    if (a.Kind == exact::ScaleKind::Plain && b.Kind == exact::ScaleKind::Plain && a.Exact &&
+        b.Exact && a.Exact->PiPower() == b.Exact->PiPower() && a.Exact->SmallNumerator() != 0 &&
+        b.Exact->SmallNumerator() != 0) {
+        // Each factor is in lowest terms, so dividing out these two leaves the ratio so.
+        std::uint64_t pf = a.Exact->SmallNumerator(), qf = a.Exact->SmallDenominator();
+        std::uint64_t pt = b.Exact->SmallNumerator(), qt = b.Exact->SmallDenominator();
+        const std::uint64_t g1 = std::gcd(pf, pt), g2 = std::gcd(qf, qt);
+        pf /= g1, pt /= g1, qf /= g2, qt /= g2;
+        pair.ratioNum = static_cast<unsigned __int128>(pf) * qt;
+        pair.ratioDen = static_cast<unsigned __int128>(qf) * pt;
+    }
     return remembered(pair);
 }
 
@@ -347,6 +381,47 @@ std::string Session::Convert(std::string_view value, std::string_view from, std:
         return ConvertNamed(value, to);
     const ResolvedPair &pair = Resolve(from, to);
     return Answer(*pair.loaded, value, pair.fromIndex, pair.toIndex);
+}
+
+namespace {
+
+int BitLength(unsigned __int128 x) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    return high != 0 ? 128 - std::countl_zero(high)
+                     : 64 - std::countl_zero(static_cast<std::uint64_t>(x));
+}
+
+} // namespace
+
+std::optional<exact::Rounded> Session::PlainExact(std::string_view value,
+                                                  const ResolvedPair &pair) {
+    if (pair.ratioDen == 0 || display_.digits != 15 || display_.grouping != DigitGrouping::None)
+        return std::nullopt;
+    // Full-width digits and expressions are not read here: the general path reads them.
+    const auto decimal = exact::ReadSmallDecimal(TrimControl(value));
+    if (!decimal ||
+        (decimal->Digits != 0 && BitLength(decimal->Digits) + BitLength(pair.ratioNum) > 128))
+        return std::nullopt;
+    return exact::RoundQuotient128(decimal->Negative,
+                                   static_cast<unsigned __int128>(decimal->Digits) * pair.ratioNum,
+                                   pair.ratioDen, decimal->Exponent);
+}
+
+void Session::AppendConversion(std::string &out, std::string_view value, std::string_view from,
+                               std::string_view to) {
+    if (!from.empty()) {
+        const ResolvedPair &pair = Resolve(from, to);
+        if (const auto rounded = PlainExact(value, pair)) {
+            char text[kRoundedNumberTextMax];
+            const char *end =
+                WriteRoundedNumberText(text, rounded->Negative, rounded->Digits, rounded->Exponent);
+            out.append(text, static_cast<std::size_t>(end - text));
+            return;
+        }
+        out += Answer(*pair.loaded, value, pair.fromIndex, pair.toIndex);
+        return;
+    }
+    out += ConvertNamed(value, to);
 }
 
 void Session::Name(LoadedCategory &loaded) {

@@ -4,11 +4,13 @@
 // answers exactly as its window does. Every refusal is a Failure with a Chinese message.
 
 #include "ConversionEngine.h"
+#include "ExactNumber.h"
 #include "Invocation.h"
 #include "SearchStatements.h"
 #include "UnitDirectory.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +40,10 @@ public:
     // may name units of the pair's category; with from empty it must name them (5尺3寸), and
     // the category is the first of to's categories in which it reads.
     std::string Convert(std::string_view value, std::string_view from, std::string_view to);
+    // The same answer appended to out: a plain number between two units with exact ratios
+    // is written there without a string of its own.
+    void AppendConversion(std::string &out, std::string_view value, std::string_view from,
+                          std::string_view to);
     // How Convert writes its results from now on (--digits, --group).
     void SetNumberDisplay(const NumberDisplay &display) { display_ = display; }
 
@@ -63,11 +69,14 @@ private:
     };
     using Unit = UnitDirectory::Unit;
 
-    // A pair of names as the engine of its category knows them.
+    // A pair of names as the engine of its category knows them; with both units plain and
+    // exact (π alike on both sides), the pair's ratio in lowest terms, else ratioDen = 0.
     struct ResolvedPair {
         LoadedCategory *loaded = nullptr;
         int fromIndex = -1;
         int toIndex = -1;
+        unsigned __int128 ratioNum = 0;
+        unsigned __int128 ratioDen = 0;
     };
 
     LoadedCategory &Load(int categoryId);
@@ -78,6 +87,10 @@ private:
     void Name(LoadedCategory &loaded);
     std::string Answer(LoadedCategory &loaded, std::string_view value, int fromIndex, int toIndex);
     std::string Grouped(std::string text) const; // as --group asks
+    // A plain number of at most 19 digits between a pair with a ratio (see ResolvedPair),
+    // rounded with machine integers; nothing where those cannot hold it or near the ends of
+    // the double range, and for any other display than the plain 15 digits.
+    std::optional<exact::Rounded> PlainExact(std::string_view value, const ResolvedPair &pair);
     std::string ConvertNamed(std::string_view value, std::string_view to);
     std::vector<const Unit *> FindUnit(const std::string &name) const;
     std::pair<const Unit *, const Unit *> ResolvePair(const std::string &from,
@@ -100,7 +113,15 @@ private:
         std::string to;
         const ResolvedPair *pair = nullptr;
     };
-    std::array<RecentPair, 64> recent_;
+    // Two pairs to a set, found by RecentSetOf; a pair that comes in takes the place of the
+    // one used less lately.
+    struct RecentSet {
+        RecentPair ways[2];
+        std::uint8_t latest = 0;
+    };
+    static constexpr int kRecentSetBits = 6;
+    static std::size_t RecentSetOf(std::string_view from, std::string_view to);
+    std::array<RecentSet, std::size_t{1} << kRecentSetBits> recent_;
 };
 
 } // namespace metrivo::cli

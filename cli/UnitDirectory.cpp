@@ -12,6 +12,8 @@ namespace metrivo::cli {
 namespace {
 
 constexpr std::size_t kOfferedNames = 5;
+// Names a run remembers having found through the database.
+constexpr std::size_t kRememberedNames = 4096;
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(' ');
@@ -96,7 +98,14 @@ UnitDirectory::Resolve(std::string_view name, std::optional<int> categoryId) con
     if (text.empty())
         return {};
     if (!index_) {
-        db::NameCandidates found = db::SelectNameCandidates(dm_, text);
+        // A batch names the same units in many pairs: each name is read once.
+        std::string &key = foundKey_;
+        key.assign(text).append(1, '\0').append(categoryId ? std::to_string(*categoryId) : "");
+        if (const auto known = found_.find(key); known != found_.end())
+            return known->second;
+        if (!lookup_)
+            lookup_ = std::make_unique<db::NameLookup>(dm_);
+        db::NameCandidates found = lookup_->Select(text);
         std::vector<names::UnitEntry> units;
         for (auto &row : found.Units)
             if (!categoryId || row.CategoryId == *categoryId)
@@ -109,6 +118,9 @@ UnitDirectory::Resolve(std::string_view name, std::optional<int> categoryId) con
         if (auto hits = few.ResolveByName(text); !hits.empty()) {
             auto kept = UnitsOf(few, hits);
             ByDatabaseOrder(kept);
+            if (found_.size() == kRememberedNames)
+                found_.clear(); // a batch of ever new names keeps the latest ones
+            found_.emplace(key, kept);
             return kept;
         }
     }

@@ -7,6 +7,7 @@
 // looks names up without the database.
 
 #include "NameIndex.h"
+#include "NameLookupIndex.h"
 #include "UntDM.h"
 
 #include <map>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace metrivo::cli {
@@ -66,6 +68,10 @@ private:
     mutable std::unique_ptr<names::NameIndex> index_;      // every unit, read when needed
     mutable std::unique_ptr<names::NameIndex> restricted_; // one category's units
     mutable std::map<int, std::unique_ptr<Unit>> units_;   // every unit handed out, by id
+    mutable std::unique_ptr<db::NameLookup> lookup_;       // kept prepared for the run
+    // What names found through the database, by name and category ("\0" between).
+    mutable std::unordered_map<std::string, std::vector<const Unit *>> found_;
+    mutable std::string foundKey_;
 };
 
 } // namespace metrivo::cli

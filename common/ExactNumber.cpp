@@ -113,11 +113,26 @@ struct Scaled {
 Scaled RoundDigits(std::uint64_t q, long c, long e) {
     assert(q >= kLow * 10);
     const int nd = Digits128(q);
-    const std::uint64_t p = static_cast<std::uint64_t>(kPow10[static_cast<std::size_t>(nd - 15)]);
-    std::uint64_t digits = q / p;
+    // Divisions by constants: multiplications, where a variable divisor would divide.
+    std::uint64_t digits = 0, rest = 0, half = 0;
+    switch (nd - 15) {
+    case 1:
+        digits = q / 10, rest = q % 10, half = 5;
+        break;
+    case 2:
+        digits = q / 100, rest = q % 100, half = 50;
+        break;
+    case 3:
+        digits = q / 1000, rest = q % 1000, half = 500;
+        break;
+    default:
+        assert(nd - 15 == 4);
+        digits = q / 10000, rest = q % 10000, half = 5000;
+        break;
+    }
     const long e10 = nd - 1 - c + e;
     long exponent = e10;
-    if (q % p >= p / 2 && ++digits == kLow * 10) {
+    if (rest >= half && ++digits == kLow * 10) {
         digits = kLow;
         ++exponent;
     }
@@ -431,7 +446,11 @@ std::optional<Rounded> RoundQuotient128(bool negative, U128 x, U128 y, long e) {
     } else {
         y *= kPow10[static_cast<std::size_t>(-c)]; // y × 10^-c < 10^(da - 16) <= 10^23
     }
-    const Scaled s = RoundDigits(static_cast<std::uint64_t>(x / y), c, e);
+    // Most quotients of short values divide in 64 bits.
+    const std::uint64_t q = (x >> 64) == 0 && (y >> 64) == 0
+                                ? static_cast<std::uint64_t>(x) / static_cast<std::uint64_t>(y)
+                                : static_cast<std::uint64_t>(x / y);
+    const Scaled s = RoundDigits(q, c, e);
     // Near the ends of the double range, the exact comparisons of RoundScaled decide.
     if (s.unrounded < DBL_MIN_10_EXP + 8 || s.unrounded > DBL_MAX_10_EXP - 8)
         return std::nullopt;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -297,13 +298,12 @@ int ShownDigits(double value, char (&digits)[kShownDigits]) {
 namespace {
 
 // The text of 15 rounded digits (the first non-zero) with the decimal exponent of the first.
-std::string DigitsText(bool negative, const char (&digits)[kShownDigits], int exponent) {
+// The text of the digits into out (at least kRoundedNumberTextMax bytes); returns its end.
+char *WriteDigitsText(char *out, bool negative, const char (&digits)[kShownDigits], int exponent) {
     int n = kShownDigits;
     while (n > 1 && digits[n - 1] == '0')
         --n;
 
-    // Written into a buffer first: most answers fit a string without a heap block.
-    char out[kShownDigits + 32];
     char *at = out;
     if (negative)
         *at++ = '-';
@@ -328,9 +328,15 @@ std::string DigitsText(bool negative, const char (&digits)[kShownDigits], int ex
             at = std::copy(digits + 1, digits + n, at);
         }
         *at++ = 'E';
-        at = std::to_chars(at, out + sizeof out, exponent).ptr;
+        at = std::to_chars(at, out + kRoundedNumberTextMax, exponent).ptr;
     }
-    return std::string(out, static_cast<std::size_t>(at - out));
+    return at;
+}
+
+std::string DigitsText(bool negative, const char (&digits)[kShownDigits], int exponent) {
+    // Written into a buffer first: most answers fit a string without a heap block.
+    char out[kRoundedNumberTextMax];
+    return std::string(out, WriteDigitsText(out, negative, digits, exponent));
 }
 
 } // namespace
@@ -349,13 +355,34 @@ std::string GeneralNumberText(double value) {
 }
 
 std::string RoundedNumberText(bool negative, std::uint64_t digits15, int exponent) {
-    if (digits15 == 0)
-        return "0";
+    char out[kRoundedNumberTextMax];
+    return std::string(out, WriteRoundedNumberText(out, negative, digits15, exponent));
+}
+
+char *WriteRoundedNumberText(char *out, bool negative, std::uint64_t digits15, int exponent) {
+    if (digits15 == 0) {
+        *out = '0';
+        return out + 1;
+    }
     assert(digits15 >= 100'000'000'000'000 && digits15 < 1'000'000'000'000'000);
+    // Two digits at a time from two halves of 7 and 8 digits: 32-bit divisions.
+    static constexpr auto kPairs = [] {
+        std::array<char, 200> pairs{};
+        for (int i = 0; i < 100; ++i) {
+            pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+            pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+        }
+        return pairs;
+    }();
     char digits[kShownDigits];
-    for (int k = kShownDigits - 1; k >= 0; --k, digits15 /= 10)
-        digits[k] = static_cast<char>('0' + digits15 % 10);
-    return DigitsText(negative, digits, exponent);
+    auto high = static_cast<std::uint32_t>(digits15 / 100'000'000);
+    auto low = static_cast<std::uint32_t>(digits15 % 100'000'000);
+    for (int k = kShownDigits - 2; k >= kShownDigits - 8; k -= 2, low /= 100)
+        std::memcpy(digits + k, &kPairs[2 * (low % 100)], 2);
+    for (int k = kShownDigits - 10; k >= 1; k -= 2, high /= 100)
+        std::memcpy(digits + k, &kPairs[2 * (high % 100)], 2);
+    digits[0] = static_cast<char>('0' + high);
+    return WriteDigitsText(out, negative, digits, exponent);
 }
 
 std::string_view TrimControl(std::string_view text) {

@@ -2,6 +2,7 @@
 // Number <-> text as the three programs show and read numbers. Locale-independent:
 // "." is always the decimal point, whatever LC_NUMERIC says.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ std::string GeneralNumberText(double value);
 // [1E14, 1E15) holds them, exponent is the decimal exponent of the first (1.5 is 150...0, 0).
 // digits15 = 0 gives "0". For exact results that never were a double.
 std::string RoundedNumberText(bool negative, std::uint64_t digits15, int exponent);
+// The same text written into out, which holds at least kRoundedNumberTextMax bytes; returns
+// the end of what was written. For answers written straight into an output block.
+inline constexpr std::size_t kRoundedNumberTextMax = 48;
+char *WriteRoundedNumberText(char *out, bool negative, std::uint64_t digits15, int exponent);
 
 // Removes leading and trailing characters of code 32 or below.
 std::string_view TrimControl(std::string_view text);

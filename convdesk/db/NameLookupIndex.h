@@ -30,4 +30,27 @@ struct NameCandidates {
 };
 NameCandidates SelectNameCandidates(TDMMain &dm, std::string_view text);
 
+// The same look-up for a run of many names: its statements are prepared at the first name
+// and reset and bound again for every later one. The database must stay open while it is
+// used; one thread at a time, as the connection's rule says.
+class NameLookup {
+public:
+    explicit NameLookup(TDMMain &dm) : connection_(dm) {}
+    ~NameLookup();
+    NameLookup(const NameLookup &) = delete;
+    NameLookup &operator=(const NameLookup &) = delete;
+
+    NameCandidates Select(std::string_view text);
+
+private:
+    void Prepare(bool aliases);
+    void Finalize();
+
+    Connection &connection_;
+    bool prepared_ = false;
+    bool aliases_ = false;
+    sqlite3_stmt *units_ = nullptr;
+    sqlite3_stmt *unitAliases_ = nullptr;
+};
+
 } // namespace metrivo::db

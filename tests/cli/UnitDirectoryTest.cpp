@@ -102,6 +102,31 @@ TEST_P(UnitDirectoryTest, AUnitIsOneObjectHoweverFound) {
     EXPECT_EQ(directory.Find(GetParam().typed), first);
 }
 
+// One directory looks up every name in turn, each twice, with the statements it prepared at
+// the first and what it found before: each answer is still the whole index's, whatever was
+// bound or found before it. Narrowed to one category, a name found there is not what it
+// finds in every category (厘米 is also a font size).
+TEST(UnitDirectoryRunTest, ManyNamesInOneRunFindWhatTheWholeIndexFinds) {
+    test::TempDataDir dir;
+    db::TDMMain dm{dir.DataDir(), db::TDMMain::Access::ReadOnly};
+    const auto whole = names::LoadNameIndex(dm);
+    const int length = whole->Units()[whole->ResolveUnit("千米").front().Index].CategoryId;
+    const cli::UnitDirectory directory(dm);
+    for (const Name &name : kNames) {
+        SCOPED_TRACE(name.row);
+        const auto expected = Ids(*whole, whole->ResolveUnit(name.typed));
+        // Its own, as a name that needs the whole index reads it for every later one.
+        cli::UnitDirectory narrowed(dm);
+        narrowed.RestrictTo(length);
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(Ids(directory.Find(name.typed)), expected);
+            EXPECT_EQ(Ids(narrowed.Find(name.typed)),
+                      Ids(*whole, whole->ResolveUnit(name.typed), length));
+            EXPECT_EQ(Ids(narrowed.FindAnywhere(name.typed)), expected);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, UnitDirectoryTest, ::testing::ValuesIn(kNames),
                          [](const auto &info) { return std::string(info.param.row); });
 
