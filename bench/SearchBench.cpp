@@ -214,7 +214,7 @@ template <class Dialog> void BM_FirstOpen(benchmark::State &state) {
         Paint(dialog);
         if (state.range(1)) {
             while (!Listed(dialog))
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
             Paint(dialog);
         }
         state.PauseTiming();
@@ -462,7 +462,7 @@ void BM_QuickFindFirstKeystroke(benchmark::State &state) {
         box->setText(QString::fromUtf8(kQueries[state.range(2)]));
         // Nothing read before: the hits come when the worker is done.
         while (box->Hits()->rowCount() == 0)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         window.repaint();
         QCoreApplication::processEvents();
     }

@@ -103,14 +103,14 @@ TEST_P(NamesOnWorkerWindowTest, ClosingBeforeTheNamesArriveIsSafe) {
             EXPECT_EQ(Count(w.get())->text(), QString::fromUtf8(row.reading));
         }
         const auto again = row.open();
-        EXPECT_EQ(Lines(again.get()).value(0), QString::fromUtf8(row.firstOfAll)) << "gone: " << gone;
+        EXPECT_EQ(Lines(again.get()).value(0), QString::fromUtf8(row.firstOfAll))
+            << "gone: " << gone;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, NamesOnWorkerWindowTest, ::testing::ValuesIn(kWindows),
                          [](const auto &info) {
-                             return std::string(info.param.what[0] == 'u' ? "Units"
-                                                                          : "Categories");
+                             return std::string(info.param.what[0] == 'u' ? "Units" : "Categories");
                          });
 
 // The quick-find box in a window of its own, its hits over the shared index.
