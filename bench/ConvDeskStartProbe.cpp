@@ -10,7 +10,6 @@
 
 #include "ProgramDir.h"
 #include "SessionBus.h"
-#include "SqlCipher.h"
 #include "Startup.h"
 #include "StartupClock.h"
 #include "TApplication.h"
@@ -58,7 +57,7 @@ int main(int argc, char **argv) {
     metrivo::bench::PhaseReport report;
     report.Mark("exec");
     metrivo::app::SkipSessionBusAutolaunch();
-    metrivo::TApplication app(argc, argv, metrivo::db::PrepareCrypto);
+    metrivo::TApplication app(argc, argv);
     metrivo::app::ExceptionHandlerScope exceptionHandler(app);
     report.Mark("app");
     if (argc > 1)

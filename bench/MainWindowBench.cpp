@@ -94,6 +94,39 @@ void CategorySwitch(benchmark::State &state, const std::string &database) {
     state.counters["units"] = double(db::SelectUnits(desk.Dm(), box->currentData().toInt()).size());
 }
 
+// Every category in turn, largest first, so that no switch finds its category's pages
+// in the cache: a switch as the first visit to a category pays it.
+void CategorySwitchCold(benchmark::State &state, const std::string &database) {
+    Desk desk(database);
+    auto *box = desk.Window().findChild<QComboBox *>(QStringLiteral("FlatComboBoxLb"));
+    std::vector<std::pair<std::size_t, int>> sizes;
+    for (int i = 0; i < box->count(); ++i)
+        sizes.emplace_back(db::SelectUnits(desk.Dm(), box->itemData(i).toInt()).size(), i);
+    std::sort(sizes.rbegin(), sizes.rend());
+    // The large ones only (a tenth of the largest at least), except the one shown at first.
+    std::vector<int> order;
+    std::size_t units = 0;
+    for (const auto &[size, index] : sizes)
+        if (size * 10 >= sizes.front().first && index != box->currentIndex()) {
+            order.push_back(index);
+            units += size;
+        }
+    if (order.empty()) {
+        state.SkipWithError("no other category to switch to");
+        return;
+    }
+    std::size_t next = 0;
+    for (auto _ : state) {
+        box->setCurrentIndex(order[next]);
+        desk.Window().FlatComboBoxLbChange();
+        QCoreApplication::processEvents();
+        desk.Window().repaint();
+        next = (next + 1) % order.size();
+    }
+    state.counters["categories"] = double(order.size());
+    state.counters["units"] = double(units) / double(order.size());
+}
+
 enum class Keystroke { Handler, Typed, TypedAndPainted };
 
 // Handler: from the input's change to the result text being set (the change handler alone).
@@ -167,6 +200,12 @@ int main(int argc, char **argv) {
         benchmark::RegisterBenchmark(("CategorySwitch/" + name).c_str(), CategorySwitch, file)
             ->Unit(benchmark::kMillisecond)
             ->MinTime(0.5)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    for (const auto &[name, file] : databases)
+        benchmark::RegisterBenchmark(("CategorySwitchCold/" + name).c_str(), CategorySwitchCold,
+                                     file)
+            ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);
     for (const auto &[name, file] : databases)

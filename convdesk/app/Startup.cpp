@@ -1,10 +1,12 @@
 #include "Startup.h"
 
 #include "DataLocation.h"
+#include "DataWait.h"
 #include "HandbookFont.h"
 #include "HandbookStyle.h"
 #include "LoadNameIndex.h"
 #include "SlotGuard.h"
+#include "SqlCipher.h"
 #include "TApplication.h"
 #include "UntDM.h"
 #include "UntException.h"
@@ -19,6 +21,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <system_error>
 
@@ -49,11 +52,34 @@ void LogEngineError(const std::exception &e) {
 // Clears the global data module pointer before the data module itself goes.
 struct DataModuleScope {
     std::unique_ptr<db::TDMMain> module;
-    explicit DataModuleScope(const std::filesystem::path &dataDir)
-        : module(std::make_unique<db::TDMMain>(dataDir)) {
+    explicit DataModuleScope(std::unique_ptr<db::TDMMain> opened) : module(std::move(opened)) {
         db::DMMain = module.get();
     }
     ~DataModuleScope() { db::DMMain = nullptr; }
+};
+
+// The database opened, and a newer shipped catalogue merged into the user's copy.
+struct OpenedData {
+    std::unique_ptr<db::TDMMain> module;
+    db::MergeResult merged;
+    std::string mergeFailure;
+};
+
+OpenedData OpenData(const location::DataFiles &files, const std::filesystem::path &dataDir) {
+    // OpenSSL's algorithms fetched here, off the main thread, before the first page is read.
+    db::PrepareCrypto();
+    OpenedData opened{std::make_unique<db::TDMMain>(dataDir), {}, {}};
+    // A failure leaves the copy as it was and the program running on it. A copy that may
+    // not be written is left alone.
+    if (!opened.module->ReadOnly())
+        opened.mergeFailure =
+            location::UpgradeUserCopy(files, opened.module->Database(), &opened.merged);
+    return opened;
+}
+
+// The opening failed: carried out of the main window's constructor to the start-up.
+struct DataOpenFailed {
+    EDBEngineError error;
 };
 
 } // namespace
@@ -84,7 +110,17 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
     }
     const std::filesystem::path dataDir = QFileInfo(files.database).filesystemAbsolutePath();
 
+    // Opened beside the main thread, which meanwhile shows the splash or builds the main
+    // window's widgets; joined before the first use of the data (AwaitData), so that the
+    // connection passes to the main thread once and for good.
+    std::future<OpenedData> opening =
+        std::async(std::launch::async | std::launch::deferred,
+                   [files, dataDir] { return OpenData(files, dataDir); });
+
     metrivo::SetApplicationTitle(QString::fromUtf8(kApplicationTitle));
+    // The menus stay in the window: a desktop's global menu would be asked for over the
+    // session bus while the window is built, a round trip the first map waits for.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     // For every window and message box: a window's own font does not reach children that
     // a style sheet polishes.
     QApplication::setFont(HandbookFont());
@@ -105,28 +141,41 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
         }
 
         std::unique_ptr<DataModuleScope> dataModule;
+        db::MergeResult merged;
+        const auto awaitData = [&] {
+            if (dataModule)
+                return;
+            try {
+                OpenedData opened = opening.get();
+                dataModule = std::make_unique<DataModuleScope>(std::move(opened.module));
+                merged = std::move(opened.merged);
+                if (!opened.mergeFailure.empty())
+                    LogEngineError(EDBEngineError(opened.mergeFailure));
+            } catch (const EDBEngineError &e) {
+                throw DataOpenFailed{e};
+            }
+        };
+        // The main window may delete itself on close; the guard sees that.
+        QPointer<TFrmMain> mainWindow;
         try {
-            dataModule = std::make_unique<DataModuleScope>(dataDir);
-        } catch (const EDBEngineError &e) {
-            LogEngineError(e);
+            SetDataWait(awaitData);
+            mainWindow = new TFrmMain;
+            // Also when the window did not ask for the data.
+            SetDataWait({});
+            awaitData();
+        } catch (const DataOpenFailed &failed) {
+            SetDataWait({});
+            LogEngineError(failed.error);
             box(QString::fromUtf8(kDataMissingCaption),
-                location::ProblemText({location::ClassifyOpenFailure(files.database, e),
+                location::ProblemText({location::ClassifyOpenFailure(files.database, failed.error),
                                        files.database,
                                        files.perUser,
                                        {}}));
             return 1;
+        } catch (...) {
+            SetDataWait({});
+            throw;
         }
-        // A newer shipped catalogue joins the user's copy; a failure leaves the copy as it
-        // was and the program running on it. A copy that may not be written is left alone.
-        db::MergeResult merged;
-        if (const std::string failed =
-                db::DMMain->ReadOnly()
-                    ? std::string()
-                    : location::UpgradeUserCopy(files, db::DMMain->Database(), &merged);
-            !failed.empty())
-            LogEngineError(EDBEngineError(failed));
-        // The main window may delete itself on close; the guard sees that.
-        QPointer<TFrmMain> mainWindow = new TFrmMain;
         // Told once (the start that merges is the only one that finds them), over the window
         // and from within the message loop, so that nothing quits a loop of its own.
         if (!merged.summary.empty())

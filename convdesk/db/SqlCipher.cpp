@@ -29,10 +29,19 @@ int BusyHandler(void *, int attempts) {
 }
 
 // SQLCipher needs OpenSSL's built-in algorithms only: the system's OpenSSL configuration
-// file and the error texts are not worth reading and parsing on every start.
+// file and the error texts are not worth reading and parsing on every start. Nor is the
+// legacy table of every cipher's and digest's names (and the provider's name map that is
+// copied from it, object identifiers printed as text): SQLCipher 3 looks up one cipher by
+// name, the rest it fetches from the provider. That was a tenth of a command-line call.
 void InitCrypto() {
-    static const int done = OPENSSL_init_crypto(
-        OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+    static const int done = [] {
+        const int ok = OPENSSL_init_crypto(
+            OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS |
+                OPENSSL_INIT_NO_ADD_ALL_CIPHERS | OPENSSL_INIT_NO_ADD_ALL_DIGESTS,
+            nullptr);
+        EVP_add_cipher(EVP_aes_256_cbc());
+        return ok;
+    }();
     (void)done;
 }
 

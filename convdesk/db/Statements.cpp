@@ -34,11 +34,13 @@ std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id
             rows.reserve(static_cast<std::size_t>(count.ColumnInt(0)));
     }
     while (s.Step()) {
-        UnitRow row{
-            static_cast<int>(s.ColumnInt(0)), s.ColumnText(1), s.ColumnOptionalDouble(2), {}};
+        // Built in place: a row moved in would allocate its offset twice.
+        UnitRow &row = rows.emplace_back();
+        row.Id = static_cast<int>(s.ColumnInt(0));
+        row.Name = s.ColumnText(1);
+        row.Factor = s.ColumnOptionalDouble(2);
         if (exact)
             ReadScale(row, s.ColumnText(3), static_cast<int>(s.ColumnInt(4)), s.ColumnText(5));
-        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -47,6 +49,44 @@ std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id
 
 std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId) {
     return ReadUnits(connection, "SSLBID", categoryId);
+}
+
+std::vector<UnitRow> SelectUnitList(Connection &connection, int categoryId) {
+    // DWID, DWMC and JBBZ in DWID order are the covering index's own columns: no table row
+    // and no DWJQ page is read.
+    Statement s(connection, "select DWID, DWMC, JBBZ from DW where SSLBID = ? order by DWID");
+    s.Bind(categoryId);
+    const bool exact = HasExactFactorTable(connection);
+    std::vector<UnitRow> rows;
+    {
+        Statement count(connection, "select count(*) from DW where SSLBID = ?");
+        count.Bind(categoryId);
+        if (count.Step())
+            rows.reserve(static_cast<std::size_t>(count.ColumnInt(0)));
+    }
+    while (s.Step()) {
+        UnitRow &row = rows.emplace_back();
+        row.Id = static_cast<int>(s.ColumnInt(0));
+        row.Name = s.ColumnText(1);
+        row.Factor = s.ColumnOptionalDouble(2);
+        row.ScaleRead = !exact;
+    }
+    return rows;
+}
+
+void ReadUnitScale(Connection &connection, UnitRow &row) {
+    if (row.ScaleRead)
+        return;
+    if (HasExactFactorTable(connection)) {
+        Statement s(connection, "select JQBZ, LX, PY from DWJQ where DWID = ?");
+        s.Bind(row.Id);
+        // A unit without a DWJQ row reads as the join's NULLs do.
+        if (s.Step())
+            ReadScale(row, s.ColumnText(0), static_cast<int>(s.ColumnInt(1)), s.ColumnText(2));
+        else
+            ReadScale(row, "", 0, "");
+    }
+    row.ScaleRead = true;
 }
 
 std::optional<UnitRow> SelectUnit(Connection &connection, int unitId) {

@@ -34,6 +34,13 @@ std::vector<CategoryRow> ReadCategoryTable(Connection &connection);
 // table DWJQ holds one that JBBZ still matches, or its kind, exact factor and offset for a
 // unit with an offset or a reciprocal unit (ReadScale). Unknown category: empty list.
 std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId);
+// The units of a category as its lists show them, in the same order: Id, Name and Factor
+// only, read from the unit list's covering index. Where the database has exact
+// definitions, ScaleRead is false: ReadUnitScale reads a row's when a conversion needs it.
+std::vector<UnitRow> SelectUnitList(Connection &connection, int categoryId);
+// Fills the exact definition of a row SelectUnitList read (Exact, Kind, Offset) as
+// SelectUnits would have read it; nothing for a row whose ScaleRead is true.
+void ReadUnitScale(Connection &connection, UnitRow &row);
 // One unit read as SelectUnits reads it, by its id; nothing when there is none.
 std::optional<UnitRow> SelectUnit(Connection &connection, int unitId);
 

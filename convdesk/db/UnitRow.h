@@ -25,6 +25,9 @@ struct UnitRow {
     // a NULL JBBZ and converts only through Exact (with Offset for an Offset unit).
     ScaleKind Kind = ScaleKind::Plain;
     mpq_class Offset{0};
+    // False for a row read without its exact definition (Exact, Kind and Offset not yet
+    // read; db::ReadUnitScale fills them). Kind is Plain whenever Factor is set.
+    bool ScaleRead = true;
 
     // The general number text of the factor, as lists and messages show it; "" when NULL.
     std::string FactorText() const { return Factor ? GeneralNumberText(*Factor) : std::string(); }

@@ -201,8 +201,8 @@ std::optional<std::string> ConversionEngine::PlainNumberText(std::string_view in
         return index >= 0 && static_cast<std::size_t>(index) < Units.size();
     };
     if (inUnits(fromIndex) && inUnits(toIndex) && !IsScale(fromIndex) && !IsScale(toIndex)) {
-        const auto &from = Units[static_cast<std::size_t>(fromIndex)].Exact;
-        const auto &to = Units[static_cast<std::size_t>(toIndex)].Exact;
+        const auto &from = Scaled(fromIndex).Exact;
+        const auto &to = Scaled(toIndex).Exact;
         if (from && to)
             if (const auto rounded = FastExact(text, *from, *to);
                 rounded && rounded->Range == exact::Rounded::Kind::Normal)
@@ -227,8 +227,8 @@ std::string ConversionEngine::PlainNumber(std::string_view text, long double val
 
 std::optional<std::string> ConversionEngine::ExactResult(std::string_view text, int fromIndex,
                                                          int toIndex) const {
-    const auto &from = Units[static_cast<std::size_t>(fromIndex)].Exact;
-    const auto &to = Units[static_cast<std::size_t>(toIndex)].Exact;
+    const auto &from = Scaled(fromIndex).Exact;
+    const auto &to = Scaled(toIndex).Exact;
     if (!from || !to)
         return std::nullopt;
     auto rounded = FastExact(text, *from, *to);
@@ -248,15 +248,27 @@ std::optional<std::string> ConversionEngine::ExactResult(std::string_view text, 
     return std::nullopt;
 }
 
+const ConversionEngine::Unit &ConversionEngine::Scaled(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= Units.size())
+        throw EListError(ListIndexMessage(index));
+    Unit &unit = Units[static_cast<std::size_t>(index)];
+    ReadScale(unit);
+    return unit;
+}
+
 bool ConversionEngine::IsScale(int index) const {
     if (index < 0 || static_cast<std::size_t>(index) >= Units.size())
         throw EListError(ListIndexMessage(index));
-    return Units[static_cast<std::size_t>(index)].Kind != exact::ScaleKind::Plain;
+    // A unit with a factor is plain: its definition is read only if a conversion needs it.
+    const Unit &unit = Units[static_cast<std::size_t>(index)];
+    if (!unit.ScaleRead && unit.Factor)
+        return false;
+    return Scaled(index).Kind != exact::ScaleKind::Plain;
 }
 
 std::string ConversionEngine::ScaleResult(std::string_view text, int fromIndex, int toIndex) const {
     const auto scale = [this](int index) {
-        const Unit &unit = Units[static_cast<std::size_t>(index)];
+        const Unit &unit = Scaled(index);
         // A unit of another kind converts only exactly: no double stands for it.
         if (!unit.Exact)
             throw EConvertError(InvalidFloatMessage(""));
@@ -402,12 +414,12 @@ Conversion ConversionEngine::Expression(std::string_view text, int fromIndex, in
             if (Factor(position) > Factor(largest))
                 largest = position;
         }
-        const Unit &into = Units[static_cast<std::size_t>(largest)];
+        const Unit &into = Scaled(largest);
         if (Factor(largest) == 0)
             throw EZeroDivide(kMsgZeroDivide);
         sum = 0;
         for (const auto &[position, value] : amount.InUnits) {
-            const Unit &unit = Units[static_cast<std::size_t>(position)];
+            const Unit &unit = Scaled(position);
             const bool exactRatio =
                 unit.Exact && into.Exact && unit.Exact->PiPower() == into.Exact->PiPower();
             sum += value * (exactRatio
@@ -425,7 +437,7 @@ Conversion ConversionEngine::Rational(const mpq_class &v, int fromIndex, int toI
     Amount a;
     if (IsScale(fromIndex) || IsScale(toIndex)) {
         const auto scale = [this](int index) {
-            const Unit &unit = Units[static_cast<std::size_t>(index)];
+            const Unit &unit = Scaled(index);
             if (!unit.Exact)
                 throw EConvertError(InvalidFloatMessage(""));
             return exact::UnitScale{unit.Kind, *unit.Exact, unit.Offset};
@@ -457,8 +469,8 @@ Conversion ConversionEngine::Rational(const mpq_class &v, int fromIndex, int toI
     } else {
         const long double from = Factor(fromIndex);
         const long double to = Factor(toIndex);
-        const auto &ef = Units[static_cast<std::size_t>(fromIndex)].Exact;
-        const auto &et = Units[static_cast<std::size_t>(toIndex)].Exact;
+        const auto &ef = Scaled(fromIndex).Exact;
+        const auto &et = Scaled(toIndex).Exact;
         if (ef && et) {
             a = {v * ef->Ratio() / et->Ratio(), ef->PiPower() - et->PiPower()};
         } else {

@@ -8,6 +8,7 @@
 #include "UnitNames.h"
 #include "UnitRow.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,11 +42,26 @@ class ConversionEngine {
 public:
     using Unit = db::UnitRow;
 
+    // Fills a unit's exact definition (Exact, Kind, Offset) from wherever it is kept.
+    using ScaleReader = std::function<void(Unit &)>;
+
     // Replaces Units, keeping their order (the lists' order). Selects nothing. The names
-    // belonged to the old units: they are dropped.
-    void SetUnits(std::vector<Unit> units) {
+    // belonged to the old units: they are dropped. A unit whose ScaleRead is false gets its
+    // exact definition from reader when something first needs it (Scaled); without a reader
+    // it converts through its factor alone.
+    void SetUnits(std::vector<Unit> units, ScaleReader reader = {}) {
         Units = std::move(units);
         Names.reset();
+        reader_ = std::move(reader);
+    }
+
+    // Units[index] with its exact definition read; throws EListError outside Units, and
+    // whatever the reader throws.
+    const Unit &Scaled(int index) const;
+    // The exact definition of a copy of one of Units filled as Scaled fills it.
+    void ReadScale(Unit &unit) const {
+        if (!unit.ScaleRead && reader_)
+            reader_(unit);
     }
 
     // The input converted from Units[fromIndex] to Units[toIndex], the result rounded once
@@ -95,7 +111,9 @@ public:
     // a parenthesis, a magnitude, a blank, or a character of some name in Names.
     bool AcceptsTypedKey(char32_t key) const;
 
-    std::vector<Unit> Units;
+    // Mutable for the exact definitions read on demand (Scaled): a category's list needs
+    // only names and factors, a conversion the definitions of the units it uses.
+    mutable std::vector<Unit> Units;
     // The names and aliases of Units that an input may name; without them only the units'
     // own names are known. Set by whoever loads the category.
     std::shared_ptr<const UnitNames> Names;
@@ -104,6 +122,7 @@ public:
     std::vector<MixedList> MixedLists;
 
 private:
+    ScaleReader reader_;
     // text is a valid number of that value.
     std::string PlainNumber(std::string_view text, long double value, int fromIndex,
                             int toIndex) const;

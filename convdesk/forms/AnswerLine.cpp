@@ -53,8 +53,8 @@ std::string ConvertedText(const ConversionEngine &engine, std::string_view input
 std::string DefinitionRatio(const ConversionEngine &engine, int fromIndex, int toIndex) {
     if (!ValidIndex(engine, fromIndex) || !ValidIndex(engine, toIndex))
         return {};
-    const auto &from = engine.Units[static_cast<std::size_t>(fromIndex)];
-    const auto &to = engine.Units[static_cast<std::size_t>(toIndex)];
+    const auto &from = engine.Scaled(fromIndex);
+    const auto &to = engine.Scaled(toIndex);
     if (!from.Exact || !to.Exact || from.Kind != exact::ScaleKind::Plain ||
         to.Kind != exact::ScaleKind::Plain)
         return {};

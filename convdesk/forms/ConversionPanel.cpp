@@ -202,7 +202,7 @@ QString ConversionPanel::SymbolOf(int row) const {
     return symbol;
 }
 
-void ConversionPanel::Refresh() noexcept {
+void ConversionPanel::Refresh(const metrivo::Conversion *shown) noexcept {
     input_.clear(), result_.clear(), fromName_.clear(), toName_.clear();
     const metrivo::ConversionEngine *engine = engine_();
     const int from = ui_.RzListBoxDw1->currentRow(), to = ui_.RzListBoxDw2->currentRow();
@@ -228,7 +228,10 @@ void ConversionPanel::Refresh() noexcept {
         input_ = input;
         // The window has shown the engine's error already: the line only goes blank.
         try {
-            result_ = metrivo::ConvertedText(*engine, input, from, to, settings_.Shown().Digits);
+            const int digits = settings_.Shown().Digits;
+            result_ = shown && digits == 15
+                          ? shown->Text
+                          : metrivo::ConvertedText(*engine, input, from, to, digits);
         } catch (const std::exception &) {
             result_.clear();
         }

@@ -33,7 +33,9 @@ public:
     // The engine holds other units now: symbols and table follow.
     void UnitsLoaded() noexcept;
     // The result box was recomputed: the answer line, the definition and the table follow.
-    void Refresh() noexcept;
+    // shown: the window's conversion of the input into the target shown (at 15 digits),
+    // when it made one: the line takes it rather than converting again.
+    void Refresh(const metrivo::Conversion *shown = nullptr) noexcept;
     // Keeps the window's place for the next start.
     void Closing() noexcept;
 

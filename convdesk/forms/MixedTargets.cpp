@@ -52,7 +52,7 @@ std::string MixedAnswer(const mpq_class &value, const db::UnitRow &source,
 
 } // namespace metrivo::mixed
 
-MixedTargetModel::MixedTargetModel(QStringListModel *unitNames, QObject *parent)
+MixedTargetModel::MixedTargetModel(QAbstractItemModel *unitNames, QObject *parent)
     : QConcatenateTablesProxyModel(parent), unitNames_(unitNames),
       listNames_(new QStringListModel(this)) {
     addSourceModel(unitNames_);

@@ -40,11 +40,11 @@ std::string MixedAnswer(const mpq_class &value, const db::UnitRow &source,
 class MixedTargetModel : public QConcatenateTablesProxyModel {
     Q_OBJECT
 public:
-    MixedTargetModel(QStringListModel *unitNames, QObject *parent);
+    MixedTargetModel(QAbstractItemModel *unitNames, QObject *parent);
     void SetLists(const std::vector<metrivo::mixed::MixedTarget> &lists);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 
 private:
-    QStringListModel *unitNames_;
+    QAbstractItemModel *unitNames_;
     QStringListModel *listNames_;
 };

@@ -2,6 +2,45 @@
 
 #include <QItemSelectionModel>
 
+UnitNameModel::UnitNameModel(std::function<const metrivo::ConversionEngine *()> engine,
+                             QObject *parent)
+    : QAbstractListModel(parent), engine_(std::move(engine)) {}
+
+void UnitNameModel::Reset() {
+    beginResetModel();
+    const auto *engine = engine_();
+    rows_ = engine ? static_cast<int>(engine->Units.size()) : 0;
+    endResetModel();
+}
+
+int UnitNameModel::Find(const QString &name) const {
+    const auto *engine = engine_();
+    if (!engine)
+        return -1;
+    const std::string utf8 = name.toStdString();
+    const auto &units = engine->Units;
+    for (int i = 0; i < rows_ && static_cast<std::size_t>(i) < units.size(); ++i) {
+        const std::string &unit = units[static_cast<std::size_t>(i)].Name;
+        // The same bytes are the same name; no earlier row matched, so this one is the first.
+        if (unit == utf8 || QString::fromStdString(unit).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int UnitNameModel::rowCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : rows_;
+}
+
+QVariant UnitNameModel::data(const QModelIndex &index, int role) const {
+    const auto *engine = engine_();
+    if (!index.isValid() || !engine || index.row() >= rows_ ||
+        static_cast<std::size_t>(index.row()) >= engine->Units.size() ||
+        (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return QString::fromStdString(engine->Units[static_cast<std::size_t>(index.row())].Name);
+}
+
 UnitListView::UnitListView(QWidget *parent) : QListView(parent) {
     // Every row as high as the first: the view never measures the other names.
     setUniformItemSizes(true);

@@ -4,7 +4,35 @@
 // list widget without an item object per unit, so that a category of thousands of units
 // fills and lays out in constant time per row.
 
+#include "ConversionEngine.h"
+
+#include <QAbstractListModel>
 #include <QListView>
+
+#include <functional>
+
+// The names of the engine's units, in its order, converted for the view as it asks for
+// them: a category of thousands of units converts only the names shown.
+class UnitNameModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    // engine: asked at every call, so that an engine released or replaced is never read.
+    explicit UnitNameModel(std::function<const metrivo::ConversionEngine *()> engine,
+                           QObject *parent = nullptr);
+
+    // The engine's units changed.
+    void Reset();
+    // The first row whose name equals name, letters compared without regard to case (as
+    // FindItemByName compares); -1 when there is none.
+    int Find(const QString &name) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    std::function<const metrivo::ConversionEngine *()> engine_;
+    int rows_ = 0;
+};
 
 class UnitListView : public QListView {
     Q_OBJECT

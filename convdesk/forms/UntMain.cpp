@@ -4,6 +4,7 @@
 
 #include "ConversionPanel.h"
 #include "DataFileNotice.h"
+#include "DataWait.h"
 #include "DesktopIntegration.h"
 #include "FormHelpers.h"
 #include "Glyphs.h"
@@ -122,7 +123,7 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
 
     ui->RzSplitter1->setSizes({187, 196});
     // Both lists show the same names: one model, each name converted once.
-    UnitNames = new QStringListModel(this);
+    UnitNames = new UnitNameModel([this] { return Engine.get(); }, this);
     ui->RzListBoxDw1->setModel(UnitNames);
     TargetNames = new MixedTargetModel(UnitNames, this);
     ui->RzListBoxDw2->setModel(TargetNames);
@@ -190,6 +191,8 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
         ui->QuickFind->selectAll();
     });
 
+    // Everything above is widgets only; the data may have been opening meanwhile.
+    metrivo::AwaitData();
     OwnLists = new OwnListCommands(this, {ui->RzListBoxDw1, ui->RzListBoxDw2, ui->FlatEdit1,
                                           ui->FlatEdit2, FlatComboBoxLb, ui->MenuHs, ui->Close1});
     Panel = new ConversionPanel(this, *ui, [this] { return Engine.get(); });
@@ -225,15 +228,17 @@ void TFrmMain::RestoreLastCategory() {
 void TFrmMain::LoadUnits(int categoryId) {
     const QSignalBlocker block1(ui->RzListBoxDw1);
     const QSignalBlocker block2(ui->RzListBoxDw2);
+    // The lists of the categories visited lately stay in the page cache (about 1 MB per
+    // 20,000 units): going back to a large category decrypts none of its pages again.
+    DMMain->Database().Execute("PRAGMA cache_size = -16384");
     // Emptied first, so that lists and engine stay aligned when the loading fails.
-    UnitNames->setStringList({});
     Engine->SetUnits({});
-    Engine->SetUnits(OwnLists->Arrange(categoryId, metrivo::db::SelectUnits(*DMMain, categoryId)));
-    QStringList names;
-    names.reserve(static_cast<qsizetype>(Engine->Units.size()));
-    for (const auto &unit : Engine->Units)
-        names.append(FromUtf8(unit.Name));
-    UnitNames->setStringList(names);
+    UnitNames->Reset();
+    // Names and factors only: a unit's exact definition is read when a conversion uses it.
+    Engine->SetUnits(
+        OwnLists->Arrange(categoryId, metrivo::db::SelectUnitList(*DMMain, categoryId)),
+        [](metrivo::db::UnitRow &unit) { metrivo::db::ReadUnitScale(*DMMain, unit); });
+    UnitNames->Reset();
     LoadMixedTargets(categoryId);
     OwnLists->ListsFilled();
     Panel->UnitsLoaded();
@@ -243,6 +248,9 @@ void TFrmMain::LoadMixedTargets(int categoryId) {
     MixedTargets.clear();
     TargetNames->SetLists({});
     MixedTargets = metrivo::mixed::LoadMixedTargets(*DMMain, categoryId, Engine->Units);
+    for (auto &target : MixedTargets)
+        for (auto &unit : target.Units)
+            Engine->ReadScale(unit);
     TargetNames->SetLists(MixedTargets);
     // The same lists read a bare trailing number (1米75) in the input.
     Engine->MixedLists.clear();
@@ -270,8 +278,7 @@ bool TFrmMain::ShowMixedAnswer(const std::string &input) {
         source >= static_cast<int>(Engine->Units.size()))
         return false;
     const metrivo::mixed::MixedTarget &mixed = MixedTargets[static_cast<std::size_t>(list)];
-    if (const auto plain = metrivo::mixed::MixedAnswer(
-            input, Engine->Units[static_cast<std::size_t>(source)], mixed)) {
+    if (const auto plain = metrivo::mixed::MixedAnswer(input, Engine->Scaled(source), mixed)) {
         ui->FlatEdit2->setText(FromUtf8(*plain));
         return true;
     }
@@ -284,8 +291,7 @@ bool TFrmMain::ShowMixedAnswer(const std::string &input) {
     if (value.Result == metrivo::Conversion::Kind::Invalid)
         text = FromUtf8(value.Reason);
     else if (value.Exact)
-        text = FromUtf8(metrivo::mixed::MixedAnswer(
-            *value.Exact, Engine->Units[static_cast<std::size_t>(source)], mixed));
+        text = FromUtf8(metrivo::mixed::MixedAnswer(*value.Exact, Engine->Scaled(source), mixed));
     ui->FlatEdit2->setText(text);
     return true;
 }
@@ -294,10 +300,9 @@ void TFrmMain::RestoreUnitPair(int categoryId) {
     const auto pair = RememberedPair(categoryId);
     if (!pair)
         return;
-    const QStringList names = UnitNames->stringList();
-    const auto rowOf = [&names](const std::string &name) {
-        const int row = FindItemByName(names, FromUtf8(name));
-        return row >= 0 || names.isEmpty() ? row : 0;
+    const auto rowOf = [this](const std::string &name) {
+        const int row = UnitNames->Find(FromUtf8(name));
+        return row >= 0 || UnitNames->rowCount() == 0 ? row : 0;
     };
     const int mixedRow = MixedTargetRow(pair->Target);
     SelectUnitsSilently(rowOf(pair->Source), mixedRow >= 0 ? mixedRow : rowOf(pair->Target));
@@ -393,13 +398,14 @@ void TFrmMain::FormClose() {
     if (!Engine)
         return; // closed before
     Panel->Closing();
-    Engine.reset();
-    // The window closes even when the pair cannot be written.
+    // The window closes even when the pair cannot be written. The pair's names are the
+    // lists' rows, which read the engine's units: released only after.
     try {
         SaveUnitPair(CurrentLbId);
     } catch (const std::exception &e) {
         metrivo::ReportException(this, e);
     }
+    Engine.reset();
     QSettings settings(SettingsFilePath(), QSettings::IniFormat);
     settings.setValue(QStringLiteral("Last/LbName"), FlatComboBoxLb->currentText());
 }
@@ -443,7 +449,9 @@ void TFrmMain::FlatEdit1KeyPress(QChar &Key) {
 }
 
 void TFrmMain::FlatEdit1Change() {
-    const auto panelFollows = qScopeGuard([this] { Panel->Refresh(); });
+    // The panel's line takes this answer rather than asking the engine again.
+    std::optional<metrivo::Conversion> shown;
+    const auto panelFollows = qScopeGuard([&] { Panel->Refresh(shown ? &*shown : nullptr); });
     if (!Engine)
         return;
     const std::string input = metrivo::FoldFullWidth(Utf8(ui->FlatEdit1->text()));
@@ -463,8 +471,8 @@ void TFrmMain::FlatEdit1Change() {
             return;
         }
         const int target = ui->RzListBoxDw2->currentRow();
-        const metrivo::Conversion answer =
-            Engine->Convert(input, ui->RzListBoxDw1->currentRow(), target);
+        const metrivo::Conversion &answer =
+            shown.emplace(Engine->Convert(input, ui->RzListBoxDw1->currentRow(), target));
         // 5尺3寸 is an amount in 市尺: the source list says so.
         if (answer.NamedUnit >= 0 && answer.NamedUnit != ui->RzListBoxDw1->currentRow())
             SelectUnitsSilently(answer.NamedUnit, target);
@@ -518,7 +526,7 @@ void TFrmMain::DwjsExecute() {
         return;
     // The found unit goes to the list the user was in: the focus came back to it.
     const bool toTarget = focusWidget() == ui->RzListBoxDw2;
-    const int found = FindItemByName(UnitNames->stringList(), dialog.SelectedUnitName);
+    const int found = UnitNames->Find(dialog.SelectedUnitName);
     const int first = ui->RzListBoxDw1->count() > 0 ? 0 : -1;
     SelectUnitsSilently(toTarget ? first : found, toTarget ? found : first);
     FlatEdit1Change();
@@ -555,7 +563,7 @@ void TFrmMain::QuickFindChosen(const QString &categoryName, const QString &unitN
             return;
         RestoreUnitPair(CurrentLbId);
     }
-    const int found = FindItemByName(UnitNames->stringList(), unitName);
+    const int found = UnitNames->Find(unitName);
     if (found < 0)
         return; // gone since the index was read
     const int first = UnitNames->rowCount() > 0 ? 0 : -1;
@@ -582,8 +590,7 @@ QString TFrmMain::PutBackConversion(const QString &category, const QString &sour
             return QStringLiteral("单位“%1”已不存在。").arg(unit);
     if (index != FlatComboBoxLb->currentIndex() && !SwitchToCategory(category))
         return {};
-    const QStringList shown = UnitNames->stringList();
-    SelectUnitsSilently(FindItemByName(shown, source), FindItemByName(shown, target));
+    SelectUnitsSilently(UnitNames->Find(source), UnitNames->Find(target));
     if (ui->FlatEdit1->text() == input)
         FlatEdit1Change();
     else

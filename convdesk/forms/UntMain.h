@@ -14,7 +14,7 @@
 class ConversionPanel;
 class OwnListCommands;
 class QComboBox;
-class QStringListModel;
+class UnitNameModel;
 namespace Ui {
 class TFrmMain;
 }
@@ -117,7 +117,7 @@ private:
     std::unique_ptr<Ui::TFrmMain> ui;
     QComboBox *FlatComboBoxLb;
     // The names of Engine's units, in its order: what both unit lists show.
-    QStringListModel *UnitNames;
+    UnitNameModel *UnitNames;
     // The target list's rows: UnitNames, then MixedTargets by name.
     MixedTargetModel *TargetNames;
     std::vector<metrivo::mixed::MixedTarget> MixedTargets;

@@ -3,6 +3,7 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace metrivo::names {
@@ -11,12 +12,22 @@ namespace {
 
 #include "PinyinTable.inc"
 
+// The Traditional text at `at` in kSimplifiedText, its Simplified text right after it.
 struct SimplifiedEntry {
-    std::string_view traditional;
-    std::string_view simplified;
+    std::uint32_t at;
+    std::uint16_t traditionalSize;
+    std::uint16_t simplifiedSize;
 };
 
 #include "SimplifiedTable.inc"
+
+std::string_view Traditional(const SimplifiedEntry &entry) {
+    return {kSimplifiedText + entry.at, entry.traditionalSize};
+}
+
+std::string_view Simplified(const SimplifiedEntry &entry) {
+    return {kSimplifiedText + entry.at + entry.traditionalSize, entry.simplifiedSize};
+}
 
 // Readings unit names need where Han-Latin's one reading of a character is another one.
 // Longer words come first: they hold the exceptions to the single characters below.
@@ -69,11 +80,11 @@ bool IsSeparator(char c) {
 const SimplifiedEntry *TraditionalAt(std::string_view text, std::string_view head) {
     const auto *entry = std::lower_bound(
         std::begin(kSimplifiedTable), std::end(kSimplifiedTable), head,
-        [](const SimplifiedEntry &e, std::string_view key) { return e.traditional < key; });
+        [](const SimplifiedEntry &e, std::string_view key) { return Traditional(e) < key; });
     const SimplifiedEntry *longest = nullptr;
-    for (; entry != std::end(kSimplifiedTable) && entry->traditional.starts_with(head); ++entry)
-        if (text.starts_with(entry->traditional) &&
-            (longest == nullptr || entry->traditional.size() > longest->traditional.size()))
+    for (; entry != std::end(kSimplifiedTable) && Traditional(*entry).starts_with(head); ++entry)
+        if (text.starts_with(Traditional(*entry)) &&
+            (longest == nullptr || entry->traditionalSize > longest->traditionalSize))
             longest = entry;
     return longest;
 }
@@ -239,8 +250,8 @@ std::string ToSimplified(std::string_view text) {
         // Bytes that are no UTF-8 stay as they are: they name nothing either way.
         if (const SimplifiedEntry *entry =
                 c < 0 ? nullptr : TraditionalAt(rest, rest.substr(0, i - start))) {
-            simplified += entry->simplified;
-            i = start + entry->traditional.size();
+            simplified += Simplified(*entry);
+            i = start + entry->traditionalSize;
             continue;
         }
         simplified += rest.substr(0, i - start);

@@ -3,6 +3,7 @@
 #include "AliasStatements.h"
 #include "DataModuleFixture.h"
 #include "ExactFactors.h"
+#include "ExactNumber.h"
 #include "ProgramDir.h"
 #include "ProgramFiles.h"
 #include "Statements.h"
@@ -141,6 +142,49 @@ TEST_F(ConversionPanelTest, AnswerLineReadsTheConversionAndTheDefinition) {
         EXPECT_EQ(Answer(w.get()), QString::fromUtf8(c.answer));
         EXPECT_EQ(Definition(w.get()), QString::fromUtf8(c.definition));
     }
+    EXPECT_TRUE(errors.empty());
+}
+
+// The lists hold names and factors only; a unit's exact definition is read when a
+// conversion uses it, so a unit that converts only exactly must still answer after a switch.
+TEST_F(ConversionPanelTest, UnitsDefinedOnlyExactlyAnswerAfterASwitch) {
+    AddCategories();
+    const int temperature = db::InsertCategory(*dm, "温度");
+    const auto addScale = [&](const char *name, const ExactFactor &factor,
+                              const mpq_class &offset) {
+        const int id = db::InsertUnit(*dm, name, temperature, std::nullopt, false, {});
+        db::WriteUnitScale(*dm, id, {exact::ScaleKind::Offset, factor, offset});
+    };
+    addScale("开尔文", ExactFactor(), mpq_class(0));
+    addScale("摄氏度", ExactFactor(), mpq_class(5463, 20));
+    addScale("华氏度", ExactFactor(mpq_class(5, 9), 0), mpq_class(45967, 180));
+    const struct {
+        const char *what;
+        int from, to;
+        const char *input;
+        const char *result;
+        const char *definition;
+    } cases[] = {
+        {"an offset unit into another", 1, 2, "100", "212", ""},
+        {"into the base scale", 2, 0, "32", "273.15", ""},
+        {"a unit named in the input", 2, 0, "0摄氏度", "273.15", ""},
+    };
+    auto w = Open();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowCategory(w.get(), "长度");
+        Pick(w.get(), 3, 0);
+        ShowCategory(w.get(), "温度");
+        Pick(w.get(), c.from, c.to);
+        Input(w.get())->clear();
+        test::TypeText(Input(w.get()), QString::fromUtf8(c.input));
+        EXPECT_EQ(Result(w.get())->text(), QString::fromUtf8(c.result));
+        EXPECT_EQ(Definition(w.get()), QString::fromUtf8(c.definition));
+    }
+    // Back in 长度 the exact ratio of the pair shown is read again.
+    ShowCategory(w.get(), "长度");
+    Pick(w.get(), 3, 0);
+    EXPECT_EQ(Definition(w.get()), QStringLiteral("1 市尺 = 1/3 米"));
     EXPECT_TRUE(errors.empty());
 }
 
