@@ -2,8 +2,8 @@
 // one keystroke until the list is painted again, on the shipped database and with 100,000
 // and 1,000,000 extra units (targets: open 50 ms, keystroke 5 ms at +100,000 and 20 ms at
 // +1,000,000), beside the old way of filling the list (an item per line) in the same run.
-// The windows share one name index, read at the first open (BM_FirstOpen) and kept while
-// the database does not change.
+// The windows share one name index, read at the first open (BM_FirstOpen), or read on a
+// worker after the start (BM_FirstOpenPrepared), and kept while the database does not change.
 // Also the parts:  one keystroke's search (the LIKE statement, then pinyin,
 // aliases and Traditional characters from the name index; target median under 5 ms with
 // 10,000 extra units) and the building of the index when a search dialog opens (target
@@ -16,18 +16,25 @@
 #include "QuickFindBox.h"
 #include "SearchStatements.h"
 #include "Statements.h"
+#include "UnitHitModel.h"
 #include "UntDwJs.h"
 #include "UntFlJs.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <thread>
 #include <unordered_set>
 
 using namespace metrivo;
@@ -186,24 +193,130 @@ void Paint(QDialog &dialog) {
     QCoreApplication::processEvents();
 }
 
-// The first open after a change of the database: the shared index is read.
+// Whether the window lists its hits (not the line that tells the names are being read).
+bool Listed(QDialog &dialog) {
+    return !dialog.findChild<QLabel *>(QStringLiteral("LabelJrs"))
+                ->text()
+                .startsWith(QStringLiteral("正在读取"));
+}
+
+// The first open after a change of the database: the shared index is read (on a worker for
+// a large database). range(1) 0: until the window is painted; 1: until it lists every unit.
 template <class Dialog> void BM_FirstOpen(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
     names::ToSimplified("預熱");
     for (auto _ : state) {
+        state.PauseTiming();
         names::ForgetSharedNameIndex();
+        state.ResumeTiming();
+        Dialog dialog;
+        dialog.show();
+        Paint(dialog);
+        if (state.range(1)) {
+            while (!Listed(dialog))
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            Paint(dialog);
+        }
+        state.PauseTiming();
+        names::StopPreparingSharedNameIndex();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel(state.range(1) ? "until listed" : "until shown");
+}
+BENCHMARK(BM_FirstOpen<TFrmDwJs>)
+    ->ArgsProduct({{0, 100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_FirstOpen<TFrmFlJs>)
+    ->ArgsProduct({{100000, 1000000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// The first open of a session with the names read on a worker since the start (a user who
+// opens the search a second or more after the window is up), beside BM_FirstOpen's own read.
+template <class Dialog> void BM_FirstOpenPrepared(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    names::ToSimplified("預熱");
+    for (auto _ : state) {
+        state.PauseTiming();
+        names::ForgetSharedNameIndex();
+        names::PrepareSharedNameIndex(dm);
+        names::WaitForPreparedNameIndex();
+        state.ResumeTiming();
         Dialog dialog;
         dialog.show();
         Paint(dialog);
     }
 }
-BENCHMARK(BM_FirstOpen<TFrmDwJs>)
+BENCHMARK(BM_FirstOpenPrepared<TFrmDwJs>)
     ->Arg(0)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(3);
+
+// The process's resident set in MB.
+double ResidentMB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// How long after the start the worker has the names read (its connection, its read, the
+// index), and how much the resident set grows by the index it hands over.
+void BM_PrepareOnWorker(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    double grown = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        names::ForgetSharedNameIndex();
+        malloc_trim(0);
+        const double before = ResidentMB();
+        state.ResumeTiming();
+        names::PrepareSharedNameIndex(dm);
+        names::WaitForPreparedNameIndex();
+        state.PauseTiming();
+        names::SharedNameIndex(dm);
+        grown = ResidentMB() - before;
+        state.ResumeTiming();
+    }
+    state.counters["index_MB"] = grown;
+    names::ForgetSharedNameIndex();
+}
+BENCHMARK(BM_PrepareOnWorker)
+    ->Arg(0)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
+
+// What quitting waits for when the worker is still reading: the stop, `delay` ms into the
+// preparation, until its thread has ended.
+void BM_StopWhilePreparing(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        names::ForgetSharedNameIndex();
+        names::PrepareSharedNameIndex(dm);
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(1)));
+        state.ResumeTiming();
+        names::StopPreparingSharedNameIndex();
+    }
+}
+BENCHMARK(BM_StopWhilePreparing)
+    ->ArgsProduct({{100000, 1000000}, {20, 150, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->UseRealTime();
 
 template <class Dialog> void BM_OpenWindow(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
@@ -235,6 +348,7 @@ const char *const kQueries[] = {"米", "qm", "公里", "千瓦時", "qianmi", "s
 
 template <class Dialog> void BM_WindowKeystroke(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
+    names::SharedNameIndex(*db::DMMain); // read before: the keystrokes alone are timed
     Dialog dialog;
     dialog.show();
     Paint(dialog);
@@ -298,6 +412,7 @@ BENCHMARK(BM_RankScreenful)
 // painted again.
 void BM_QuickFindKeystroke(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
+    names::SharedNameIndex(*db::DMMain);
     QWidget window;
     window.resize(640, 480);
     auto *box = new QuickFindBox(&window);
@@ -320,6 +435,45 @@ BENCHMARK(BM_QuickFindKeystroke)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// The quick-find box's first keystroke of a session until its hits show: nothing read
+// before (range(1) 0), read on a worker before with its pinyin and sorted names (1), or read before
+// without them, the pinyin left to the first keystroke (2).
+void BM_QuickFindFirstKeystroke(benchmark::State &state) {
+    db::TDMMain &dm = UseDatabase(static_cast<int>(state.range(0)));
+    names::ToSimplified("預熱");
+    for (auto _ : state) {
+        state.PauseTiming();
+        names::ForgetSharedNameIndex();
+        if (state.range(1) == 1) {
+            names::PrepareSharedNameIndex(dm);
+            names::WaitForPreparedNameIndex();
+        } else if (state.range(1) == 2) {
+            names::SharedNameIndex(dm);
+        }
+        QWidget window;
+        window.resize(640, 480);
+        auto *box = new QuickFindBox(&window);
+        box->setGeometry(10, 10, 300, 24);
+        box->SetIndexSource([] { return names::SharedNameIndex(*db::DMMain); });
+        window.show();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        box->setText(QString::fromUtf8(kQueries[state.range(2)]));
+        // Nothing read before: the hits come when the worker is done.
+        while (box->Hits()->rowCount() == 0)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        window.repaint();
+        QCoreApplication::processEvents();
+    }
+    static const char *const kHow[] = {"nothing read ", "prepared ", "read, no pinyin "};
+    state.SetLabel(std::string(kHow[state.range(1)]) + kQueries[state.range(2)]);
+}
+BENCHMARK(BM_QuickFindFirstKeystroke)
+    ->ArgsProduct({{100000, 1000000}, {0, 1, 2}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(3);
 
 // The old way, side by side: the LIKE rows and the index's other hits, each line an item of
 // a list widget, then painted.

@@ -4,6 +4,7 @@
 #include "DataWait.h"
 #include "HandbookFont.h"
 #include "HandbookStyle.h"
+#include "LoadNameIndex.h"
 #include "SlotGuard.h"
 #include "SqlCipher.h"
 #include "TApplication.h"
@@ -185,6 +186,7 @@ int RunStartup(TApplication &app, const StartupOptions &options) {
                 });
         mainWindow->show();
         const int exitCode = app.exec();
+        names::StopPreparingSharedNameIndex(); // a read still under way stops at once
         delete mainWindow.data();
         return exitCode;
     } catch (const std::exception &e) {

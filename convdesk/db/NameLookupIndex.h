@@ -6,6 +6,7 @@
 #include "SearchStatements.h"
 #include "SqlCipher.h"
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -36,21 +37,14 @@ NameCandidates SelectNameCandidates(TDMMain &dm, std::string_view text);
 class NameLookup {
 public:
     explicit NameLookup(TDMMain &dm) : connection_(dm) {}
-    ~NameLookup();
-    NameLookup(const NameLookup &) = delete;
-    NameLookup &operator=(const NameLookup &) = delete;
 
     NameCandidates Select(std::string_view text);
 
 private:
-    void Prepare(bool aliases);
-    void Finalize();
-
     Connection &connection_;
-    bool prepared_ = false;
-    bool aliases_ = false;
-    sqlite3_stmt *units_ = nullptr;
-    sqlite3_stmt *unitAliases_ = nullptr;
+    bool aliases_ = false; // whether the statements read DWBM
+    std::optional<Statement> units_;
+    std::optional<Statement> unitAliases_;
 };
 
 } // namespace metrivo::db

@@ -278,6 +278,12 @@ void Statement::BindNull(int index) {
         connection_.Fail(rc);
 }
 
+Statement &Statement::Reset() {
+    // The code it returns is the last step's, already reported by Step.
+    sqlite3_reset(stmt_);
+    return *this;
+}
+
 bool Statement::Step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW)

@@ -118,6 +118,10 @@ public:
         return *this;
     }
 
+    // Back to before the first row, the bound values kept, so that a statement run for many
+    // values is prepared once. Ends the read a statement left unfinished holds.
+    Statement &Reset();
+
     // Advances to the next row; false at the end (or after an insert, update or delete).
     bool Step();
     // Runs a statement that returns no rows (an insert, update, delete or schema statement)

@@ -1,5 +1,6 @@
 #include "QuickFindBox.h"
 
+#include "SearchLines.h"
 #include "SlotGuard.h"
 #include "UnitHitModel.h"
 
@@ -42,6 +43,14 @@ void QuickFindBox::Find() {
         return;
     }
     if (!index_ && source_) {
+        // Names read on a worker: the hits of the text as it is then are listed when done.
+        if (waiting_ || metrivo::search::WhenNamesRead(this, [this] {
+                waiting_ = false;
+                Find();
+            })) {
+            waiting_ = true;
+            return;
+        }
         index_ = source_();
         model_->SetIndex(index_.get());
     }
@@ -149,6 +158,21 @@ void QuickFindBox::keyPressEvent(QKeyEvent *event) {
         break;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void QuickFindBox::focusInEvent(QFocusEvent *event) {
+    // The user is about to search (not just the window coming up with the focus here).
+    switch (event->reason()) {
+    case Qt::MouseFocusReason:
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        metrivo::Guarded(this, [] { metrivo::search::PrepareNames(); });
+        break;
+    default:
+        break;
+    }
+    QLineEdit::focusInEvent(event);
 }
 
 void QuickFindBox::focusOutEvent(QFocusEvent *event) {

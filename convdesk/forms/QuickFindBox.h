@@ -2,7 +2,8 @@
 // The main window's quick-find box: finds units of every category by name, alias, symbol or
 // pinyin as the user types, best match first, in a list below the box. Enter takes the
 // selected (at first the best) hit, Shift+Enter takes it as the target unit. The name index
-// is built at the first text typed, not with the window.
+// is read when the user comes to the box or types, not with the window (on a worker for a
+// large database: the hits of the text typed meanwhile are listed when it is there).
 
 #include "NameIndex.h"
 
@@ -37,6 +38,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
@@ -49,4 +51,5 @@ private:
     std::shared_ptr<const metrivo::names::NameIndex> index_;
     UnitHitModel *model_;
     QListView *list_ = nullptr;
+    bool waiting_ = false; // for the names a worker reads
 };

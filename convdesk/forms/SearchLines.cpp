@@ -1,6 +1,7 @@
 #include "SearchLines.h"
 
 #include "HandbookStyle.h"
+#include "LoadNameIndex.h"
 #include "MaintenanceKit.h"
 #include "Pinyin.h"
 #include "UnitHitModel.h"
@@ -8,11 +9,52 @@
 #include <QDialog>
 #include <QListView>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 namespace metrivo::search {
 
 namespace {
+
+// Who waits for the names a worker reads; on the main thread only.
+struct Waiter {
+    QPointer<QObject> receiver;
+    std::function<void()> arrived;
+};
+
+std::vector<Waiter> &Waiters() {
+    static std::vector<Waiter> waiters;
+    return waiters;
+}
+
+// Lives on the main thread (made there at the first preparation) and as long as the program:
+// the worker's report is queued to it.
+QObject *Mailbox() {
+    static QObject *const mailbox = new QObject;
+    return mailbox;
+}
+
+// On the main thread, once a worker is done: those waiting ask for the names now. A worker
+// stopped for another that reads the database as it is now leaves them waiting for that one.
+void NamesOver() {
+    if (names::IsPreparingSharedNameIndex())
+        return;
+    std::vector<Waiter> waiters = std::move(Waiters());
+    Waiters().clear();
+    for (Waiter &waiter : waiters)
+        if (QObject *receiver = waiter.receiver)
+            Guarded(receiver, waiter.arrived);
+}
+
+bool StartPreparing() {
+    if (!db::DMMain || names::NamesAreQuickToRead(*db::DMMain))
+        return false;
+    QObject *mailbox = Mailbox();
+    names::PrepareSharedNameIndex(*db::DMMain, [mailbox] {
+        QMetaObject::invokeMethod(mailbox, &NamesOver, Qt::QueuedConnection);
+    });
+    return names::IsPreparingSharedNameIndex();
+}
 
 constexpr int kNoteRole = UnitHitModel::NoteRole;
 
@@ -95,6 +137,25 @@ KeepForMode(std::vector<names::RankedHit> hits, std::string_view typed, names::M
         if (keep(hit))
             kept.push_back(hit);
     return kept;
+}
+
+void PrepareNames() {
+    StartPreparing();
+}
+
+bool WhenNamesRead(QObject *receiver, std::function<void()> arrived) {
+    if (!StartPreparing())
+        return false;
+    Waiters().push_back({receiver, std::move(arrived)});
+    return true;
+}
+
+QString ReadingUnitsText() {
+    return QStringLiteral("正在读取单位名称…");
+}
+
+QString ReadingCategoriesText() {
+    return QStringLiteral("正在读取类别名称…");
 }
 
 QString CountText(int count) {

@@ -39,6 +39,19 @@ std::function<bool(const names::RankedHit &)>
 KeepInMode(std::string_view typed, names::MatchMode mode,
            std::function<void(std::size_t, std::vector<std::string_view> &)> names);
 
+// Starts reading the names for the search on a worker, unless they are read for the
+// database as it is now or are quick to read where asked for: what the user does when about
+// to search (the quick-find box gaining the focus, a search window opened).
+void PrepareNames();
+// The same, for a caller that needs the names: true when a worker reads them, and then
+// `arrived` runs later on this thread (guarded, and never once `receiver` is gone) when
+// the worker is done; false when names::SharedNameIndex answers at once.
+bool WhenNamesRead(QObject *receiver, std::function<void()> arrived);
+
+// The count line while the names are read: "正在读取单位名称…"
+QString ReadingUnitsText();
+QString ReadingCategoriesText();
+
 // "一共搜索到N条记录"
 QString CountText(int count);
 // The count line while more hits come as the list scrolls: "已列出N条记录，向下滚动列出更多".

@@ -27,8 +27,8 @@ metrivo::names::MatchMode TFrmDwJs::Mode() const {
 }
 
 void TFrmDwJs::DoSearch(const QString &text) {
-    if (closed_)
-        return;
+    if (closed_ || !Index)
+        return; // searched when the names are read
     const std::string typed = text.toStdString();
     if (typed.empty()) {
         Hits->ShowAll();
@@ -54,9 +54,22 @@ void TFrmDwJs::HitsListed() {
 }
 
 void TFrmDwJs::FormCreate() {
+    // A large database's names are read on a worker: the window opens at once and lists
+    // them, with whatever was typed meanwhile, when they are there.
+    if (metrivo::search::WhenNamesRead(this, [this] { NamesRead(); })) {
+        ui->LabelJrs->setText(metrivo::search::ReadingUnitsText());
+        return;
+    }
+    NamesRead();
+}
+
+void TFrmDwJs::NamesRead() {
+    if (closed_)
+        return;
     Index = metrivo::names::SharedNameIndex(*DMMain);
     Hits->SetIndex(Index.get());
     DoSearch(QString());
+    FlatEditNrChange();
 }
 
 void TFrmDwJs::FormClose() {

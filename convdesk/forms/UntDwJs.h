@@ -28,7 +28,8 @@ public:
     QString SelectedUnitName;
     QString SelectedCategoryName;
 
-    // Refills the result list and the count from the text, used exactly as passed.
+    // Refills the result list and the count from the text, used exactly as passed; nothing
+    // while the names are still read (the text box's text is searched when they are).
     void DoSearch(const QString &text);
 
     // Every way of closing ends here: FormClose runs first.
@@ -44,6 +45,8 @@ public slots:
 
 private:
     void FormCreate();
+    // The names are there: list what the text finds.
+    void NamesRead();
     void FormClose();
     metrivo::names::MatchMode Mode() const;
     // The count line and the lines' categories after hits were listed.

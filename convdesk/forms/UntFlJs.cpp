@@ -23,8 +23,8 @@ metrivo::names::MatchMode TFrmFlJs::Mode() const {
 }
 
 void TFrmFlJs::DoSearch(const QString &text) {
-    if (closed_)
-        return;
+    if (closed_ || !Index)
+        return; // searched when the names are read
     const std::string typed = text.toStdString();
     if (typed.empty()) {
         Hits->ShowAll();
@@ -40,9 +40,22 @@ void TFrmFlJs::DoSearch(const QString &text) {
 }
 
 void TFrmFlJs::FormCreate() {
+    // A large database's names are read on a worker: the window opens at once and lists
+    // them, with whatever was typed meanwhile, when they are there.
+    if (metrivo::search::WhenNamesRead(this, [this] { NamesRead(); })) {
+        ui->LabelJrs->setText(metrivo::search::ReadingCategoriesText());
+        return;
+    }
+    NamesRead();
+}
+
+void TFrmFlJs::NamesRead() {
+    if (closed_)
+        return;
     Index = metrivo::names::SharedNameIndex(*DMMain);
     Hits->SetIndex(Index.get());
     DoSearch(QString());
+    FlatEditNrChange();
 }
 
 void TFrmFlJs::FormClose() {

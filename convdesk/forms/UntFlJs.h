@@ -43,6 +43,8 @@ public slots:
 
 private:
     void FormCreate();
+    // The names are there: list what the text finds.
+    void NamesRead();
     void FormClose();
     metrivo::names::MatchMode Mode() const;
 

@@ -83,6 +83,12 @@ std::uint32_t LetterMask(std::string_view letters) {
     return mask;
 }
 
+// How many entries a long loop goes through between looks at its stop.
+constexpr std::size_t kStopCheck = 1024;
+
+// Thrown out of a std::call_once or a sort to leave it part way at a stop.
+struct Stopped {};
+
 bool HasAll(std::uint64_t mask, std::uint64_t need) {
     return (mask & need) == need;
 }
@@ -128,28 +134,53 @@ NameIndex::NameIndex(std::vector<UnitEntry> units, std::vector<CategoryEntry> ca
 // Most lookups end at a name or an alias: the readings are worked out at the first that
 // needs them, not for every index built.
 void NameIndex::ReadPinyin() const {
-    std::call_once(pinyinRead_, [this] {
-        for (auto [entries, masks] : {std::pair{&unitEntries_, &unitMasks_},
-                                      std::pair{&categoryEntries_, &categoryMasks_}}) {
-            masks->assign(entries->size(), {});
-            for (std::size_t i = 0; i < entries->size(); ++i) {
-                Entry &entry = (*entries)[i];
-                const auto read = [mask = &(*masks)[i]](Named &named) {
-                    named.Syllables = PinyinSyllables(named.Text);
-                    for (const std::string &syllable : named.Syllables) {
-                        named.Spelling += syllable;
-                        if (!syllable.empty())
-                            named.Initials |= LetterMask(syllable.substr(0, 1));
-                    }
-                    named.Letters = LetterMask(named.Spelling);
-                    mask->Add(named);
-                };
-                read(entry.Name);
-                for (Named &alias : entry.Aliases)
-                    read(alias);
-            }
+    std::call_once(pinyinRead_, [this] { ReadPinyinNow({}); });
+}
+
+bool NameIndex::ReadPinyinNow(const std::stop_token &stop) const {
+    for (auto [entries, masks] :
+         {std::pair{&unitEntries_, &unitMasks_}, std::pair{&categoryEntries_, &categoryMasks_}}) {
+        masks->assign(entries->size(), {});
+        for (std::size_t i = 0; i < entries->size(); ++i) {
+            if (i % kStopCheck == 0 && stop.stop_requested())
+                return false;
+            Entry &entry = (*entries)[i];
+            const auto read = [mask = &(*masks)[i]](Named &named) {
+                // Set afresh: a read stopped part way may have been here before.
+                named.Syllables = PinyinSyllables(named.Text);
+                named.Spelling.clear();
+                named.Initials = 0;
+                for (const std::string &syllable : named.Syllables) {
+                    named.Spelling += syllable;
+                    if (!syllable.empty())
+                        named.Initials |= LetterMask(syllable.substr(0, 1));
+                }
+                named.Letters = LetterMask(named.Spelling);
+                mask->Add(named);
+            };
+            read(entry.Name);
+            for (Named &alias : entry.Aliases)
+                read(alias);
         }
-    });
+    }
+    return true;
+}
+
+bool NameIndex::PrepareForSearch(const std::stop_token &stop) const {
+    try {
+        std::call_once(pinyinRead_, [&] {
+            if (!ReadPinyinNow(stop))
+                throw Stopped{}; // the flag stays unset: a later ask reads again
+        });
+        std::call_once(namesSorted_, [&] {
+            if (!SortNamesNow(stop))
+                throw Stopped{};
+        });
+    } catch (const Stopped &) {
+        return false;
+    }
+    ready_.store(true, std::memory_order_release);
+    return true;
 }
 
 const std::vector<std::string> &NameIndex::AliasesOf(std::size_t unit) const {
@@ -347,33 +378,54 @@ const NameIndex::Named &NameIndex::NamedOf(Key key) const {
 void NameIndex::SortNames() const {
     ReadPinyin();
     std::call_once(namesSorted_, [this] {
-        for (std::uint32_t i = 0; i < unitEntries_.size(); ++i) {
-            const Entry &entry = unitEntries_[i];
-            for (std::uint32_t slot = 0; slot <= entry.Aliases.size(); ++slot) {
-                const Key key{i, slot};
-                const Named &named = NamedOf(key);
-                byFolded_.push_back(key);
-                if (!named.Word.empty())
-                    byWord_.emplace_back(names::Folded(named.Word), key);
-                if (!named.Spelling.empty())
-                    bySpelling_.push_back(key);
-            }
+        SortNamesNow({});
+        ready_.store(true, std::memory_order_release);
+    });
+}
+
+bool NameIndex::SortNamesNow(const std::stop_token &stop) const {
+    byFolded_.clear();
+    byWord_.clear();
+    bySpelling_.clear();
+    for (std::uint32_t i = 0; i < unitEntries_.size(); ++i) {
+        if (i % kStopCheck == 0 && stop.stop_requested())
+            return false;
+        const Entry &entry = unitEntries_[i];
+        for (std::uint32_t slot = 0; slot <= entry.Aliases.size(); ++slot) {
+            const Key key{i, slot};
+            const Named &named = NamedOf(key);
+            byFolded_.push_back(key);
+            if (!named.Word.empty())
+                byWord_.emplace_back(names::Folded(named.Word), key);
+            if (!named.Spelling.empty())
+                bySpelling_.push_back(key);
         }
-        const auto sortBy = [this](std::vector<Key> &keys, std::string Named::*field) {
+    }
+    // A sort cannot be left part way but by its comparison: a stop is looked at every so
+    // many of them and leaves the lists unsorted (they are sorted again at the next ask).
+    std::size_t compared = 0;
+    const auto before = [&stop, &compared](const auto &a, const auto &b) {
+        if (++compared % (kStopCheck * 16) == 0 && stop.stop_requested())
+            throw Stopped{};
+        return a.first < b.first;
+    };
+    try {
+        const auto sortBy = [this, &before](std::vector<Key> &keys, std::string Named::*field) {
             std::vector<std::pair<std::string_view, Key>> sorted;
             sorted.reserve(keys.size());
             for (const Key key : keys)
                 sorted.emplace_back(NamedOf(key).*field, key);
-            std::sort(sorted.begin(), sorted.end(),
-                      [](const auto &a, const auto &b) { return a.first < b.first; });
+            std::sort(sorted.begin(), sorted.end(), before);
             for (std::size_t k = 0; k < keys.size(); ++k)
                 keys[k] = sorted[k].second;
         };
         sortBy(byFolded_, &Named::Folded);
         sortBy(bySpelling_, &Named::Spelling);
-        std::sort(byWord_.begin(), byWord_.end(),
-                  [](const auto &a, const auto &b) { return a.first < b.first; });
-    });
+        std::sort(byWord_.begin(), byWord_.end(), before);
+    } catch (const Stopped &) {
+        return false;
+    }
+    return true;
 }
 
 struct UnitRanking::State {

@@ -6,11 +6,13 @@
 
 #include "LikePattern.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +115,13 @@ public:
     // an index of the few units whose names may match answers as the whole index would.
     std::vector<Hit> ResolveByName(std::string_view text) const;
 
+    // Reads the pinyin and sorts the names now, as the first ranking would, so that a
+    // worker can do it before the index is handed over. False when `stop` was requested
+    // first: the index is then only fit to be dropped.
+    bool PrepareForSearch(const std::stop_token &stop) const;
+    // Whether the pinyin is read and the names are sorted: a search pays for neither.
+    bool ReadyForSearch() const { return ready_.load(std::memory_order_acquire); }
+
 private:
     friend class UnitRanking;
     struct Ranker;
@@ -148,6 +157,9 @@ private:
     std::vector<Hit> Search(const std::vector<Entry> &entries, std::string_view text,
                             MatchMode mode, LikeNames like) const;
     void ReadPinyin() const;
+    // The work of ReadPinyin and SortNames; false when stopped part way.
+    bool ReadPinyinNow(const std::stop_token &stop) const;
+    bool SortNamesNow(const std::stop_token &stop) const;
     std::vector<RankedHit> RankEntries(const std::vector<Entry> &entries,
                                        const std::vector<Masks> &masks,
                                        std::string_view text) const;
@@ -175,6 +187,7 @@ private:
     mutable std::vector<Masks> unitMasks_;
     mutable std::vector<Masks> categoryMasks_;
     mutable std::once_flag pinyinRead_;
+    mutable std::atomic<bool> ready_ = false;
     std::vector<std::vector<std::string>> aliases_;
 };
 

@@ -2,6 +2,7 @@
 // expression reading): that path says exactly what the whole conversion says, for values at
 // the edges of the number syntax and of the ranges, between exact ratios, units with π,
 // scales with an offset and reciprocal units; and a batch run says it line for line.
+#include "CliProcess.h"
 #include "ConversionEngine.h"
 #include "ExactNumber.h"
 #include "Exceptions.h"
@@ -148,20 +149,10 @@ TEST_P(PlainNumberTest, BatchAnswersLineForLine) {
     for (const std::string value : kValues)
         input += value + "\t" + GetParam().from + "\t" + GetParam().to + "\n";
     for (const auto grouping : {DigitGrouping::None, DigitGrouping::ThinSpace}) {
-        std::FILE *in = std::tmpfile();
-        std::FILE *out = std::tmpfile();
-        std::FILE *err = std::tmpfile();
-        ASSERT_TRUE(in && out && err);
-        std::fwrite(input.data(), 1, input.size(), in);
-        std::rewind(in);
         std::vector<std::string> args{"-c", GetParam().category};
         if (grouping == DigitGrouping::ThinSpace)
             args.insert(args.end(), {"--group", "thin"});
-        cli::Run(args, dir.DataDir(), in, out, err);
-        std::rewind(out);
-        std::string answers;
-        for (int c; (c = std::fgetc(out)) != EOF;)
-            answers += static_cast<char>(c);
+        const std::string answers = test::RunInProcess(dir.DataDir(), args, input).out;
         std::string expected;
         for (const std::string value : kValues) {
             std::string line;
@@ -174,9 +165,6 @@ TEST_P(PlainNumberTest, BatchAnswersLineForLine) {
             expected += line + "\n"; // a line that fails answers empty
         }
         EXPECT_EQ(answers, expected);
-        std::fclose(in);
-        std::fclose(out);
-        std::fclose(err);
     }
 }
 
@@ -244,21 +232,9 @@ TEST_P(ExactRoundingTest, BatchAnswerIsGmpRounding) {
     // Twice: the first line finds the pair, the second answers from what the first kept.
     const std::string line = std::string(edge.value) + " " + edge.from + " " + edge.to + "\n";
     const std::string input = line + line;
-    std::FILE *in = std::tmpfile();
-    std::FILE *out = std::tmpfile();
-    std::FILE *err = std::tmpfile();
-    ASSERT_TRUE(in && out && err);
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    EXPECT_EQ(cli::Run({}, dir.DataDir(), in, out, err), 0);
-    std::rewind(out);
-    std::string answers;
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        answers += static_cast<char>(c);
-    EXPECT_EQ(answers, expected + "\n" + expected + "\n");
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
+    const test::CliOutcome run = test::RunInProcess(dir.DataDir(), {}, input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected + "\n" + expected + "\n");
 }
 
 // More pairs than a batch keeps at hand, in turn: every unit of three categories to and
@@ -304,23 +280,10 @@ TEST(ManyPairsTest, EveryLineAnswersAsTheWholeConversion) {
                     break;
             }
     }
-    std::FILE *in = std::tmpfile();
-    std::FILE *out = std::tmpfile();
-    std::FILE *err = std::tmpfile();
-    ASSERT_TRUE(in && out && err);
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::rewind(in);
-    cli::Run({}, dir.DataDir(), in, out, err);
-    std::rewind(out);
-    std::string answers;
-    for (int c; (c = std::fgetc(out)) != EOF;)
-        answers += static_cast<char>(c);
+    const std::string answers = test::RunInProcess(dir.DataDir(), {}, input).out;
     // The pairs of one round: more than the two ways of each set hold.
     EXPECT_GT(std::count(expected.begin(), expected.end(), '\n') / 3, 128);
     EXPECT_EQ(answers, expected);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
 }
 
 INSTANTIATE_TEST_SUITE_P(Edges, ExactRoundingTest, ::testing::ValuesIn(kEdges),
