@@ -31,9 +31,9 @@ public:
     OptionalRational &operator=(OptionalRational &&) noexcept = default;
     // Any rational value or GMP expression.
     template <class T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, OptionalRational> &&
-                 std::is_constructible_v<mpq_class, T>)
-    OptionalRational &operator=(T &&value) {
+    requires(!std::is_same_v<std::remove_cvref_t<T>, OptionalRational> &&
+             std::is_constructible_v<mpq_class, T>) OptionalRational &
+    operator=(T &&value) {
         value_ = std::make_unique<mpq_class>(std::forward<T>(value));
         return *this;
     }
@@ -45,8 +45,8 @@ public:
         return a.Value() == b.Value();
     }
     template <class T>
-        requires(!std::is_same_v<std::remove_cvref_t<T>, OptionalRational>)
-    friend bool operator==(const OptionalRational &a, const T &b) {
+    requires(!std::is_same_v<std::remove_cvref_t<T>, OptionalRational>) friend bool
+    operator==(const OptionalRational &a, const T &b) {
         return a.Value() == b;
     }
 
