@@ -66,6 +66,13 @@ void MixedTargetModel::SetLists(const std::vector<metrivo::mixed::MixedTarget> &
     listNames_->setStringList(names);
 }
 
+QModelIndex MixedTargetModel::index(int row, int column, const QModelIndex &parent) const {
+    return row >= 0 && column >= 0 && !parent.isValid() && row < rowCount() &&
+                   column < columnCount()
+               ? createIndex(row, column)
+               : QModelIndex();
+}
+
 QVariant MixedTargetModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::FontRole && index.row() >= unitNames_->rowCount()) {
         QFont font;

@@ -43,6 +43,9 @@ public:
     MixedTargetModel(QAbstractItemModel *unitNames, QObject *parent);
     void SetLists(const std::vector<metrivo::mixed::MixedTarget> &lists);
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    // The base's index of the same row and column, without finding the row's source model:
+    // the list lays out by asking for every row's index.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
 
 private:
     QAbstractItemModel *unitNames_;

@@ -28,6 +28,11 @@ int UnitNameModel::Find(const QString &name) const {
     return -1;
 }
 
+QModelIndex UnitNameModel::index(int row, int column, const QModelIndex &parent) const {
+    return row >= 0 && row < rows_ && column == 0 && !parent.isValid() ? createIndex(row, 0)
+                                                                       : QModelIndex();
+}
+
 int UnitNameModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : rows_;
 }

@@ -26,6 +26,8 @@ public:
     // FindItemByName compares); -1 when there is none.
     int Find(const QString &name) const;
 
+    // Without the base's two virtual calls: a list lays out by asking for every row's index.
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 

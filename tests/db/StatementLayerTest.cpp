@@ -288,3 +288,59 @@ TEST(UnitRows, OneUnitAndOneCategorysAliasesAsTheWholeReadsGiveThem) {
     EXPECT_FALSE(SelectUnit(dm, largestId + 1)) << "no such unit";
     EXPECT_TRUE(SelectCategoryAliases(dm, -1).empty());
 }
+
+// A category read for its lists, each row's exact definition read after, is the category
+// SelectUnits reads: offsets included, where the shipped units have them (temperatures).
+TEST(UnitRows, TheListsRowsWithTheirScaleReadLaterAreTheWholeRows) {
+    test::TempDataDir data;
+    TDMMain dm(data.DataDir());
+    int withOffset = 0;
+    for (const CategoryRow &category : ReadCategoryTable(dm)) {
+        SCOPED_TRACE(category.Name);
+        const std::vector<UnitRow> whole = SelectUnits(dm, category.Id);
+        std::vector<UnitRow> listed = SelectUnitList(dm, category.Id);
+        ASSERT_EQ(listed.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            SCOPED_TRACE(whole[i].Name);
+            ReadUnitScale(dm, listed[i]);
+            EXPECT_TRUE(listed[i].ScaleRead);
+            EXPECT_EQ(listed[i].Id, whole[i].Id);
+            EXPECT_EQ(listed[i].Name, whole[i].Name);
+            EXPECT_EQ(listed[i].Factor, whole[i].Factor);
+            EXPECT_EQ(listed[i].Exact, whole[i].Exact);
+            EXPECT_EQ(listed[i].Kind, whole[i].Kind);
+            EXPECT_EQ(mpq_class(listed[i].Offset), mpq_class(whole[i].Offset));
+            withOffset += whole[i].Offset != 0;
+        }
+    }
+    EXPECT_GT(withOffset, 0) << "the shipped units have offsets to compare";
+}
+
+// A row's offset is its own: a copy keeps it when the original changes, and a row read
+// without one reads zero.
+TEST(UnitRows, ACopiedRowKeepsItsOwnOffset) {
+    const struct {
+        const char *name;
+        mpq_class offset;
+    } cases[] = {
+        {"none", mpq_class(0)},
+        {"a fraction", mpq_class(5463, 20)},
+        {"negative", mpq_class(-45967, 100)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        UnitRow row;
+        EXPECT_EQ(mpq_class(row.Offset), 0);
+        if (c.offset != 0)
+            row.Offset = c.offset;
+        UnitRow copy = row;
+        UnitRow assigned;
+        assigned = row;
+        row.Offset = c.offset * 2 + 1;
+        EXPECT_EQ(mpq_class(copy.Offset), c.offset);
+        EXPECT_EQ(mpq_class(assigned.Offset), c.offset);
+        EXPECT_EQ(mpq_class(row.Offset), c.offset * 2 + 1);
+        UnitRow moved = std::move(copy);
+        EXPECT_EQ(mpq_class(moved.Offset), c.offset);
+    }
+}
