@@ -14,19 +14,25 @@ std::vector<CategoryRow> ReadCategoryTable(Connection &connection) {
 
 namespace {
 
-// The units that `where` (on DW, one bound id) selects, in DWID order.
-std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id) {
+enum class Scales { Read, Later };
+
+// The units that `where` (on DW, one bound id) selects, in DWID order; their exact
+// definitions read now or left to ReadUnitScale.
+std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id, Scales scales) {
     // The exact factors only where the database has them: an older copy lacks the table.
     const bool exact = HasExactFactorTable(connection);
-    std::string sql = exact ? "select DW.DWID, DWMC, JBBZ, JQBZ, LX, PY from DW left join DWJQ on "
-                              "DWJQ.DWID = DW.DWID where "
-                            : "select DWID, DWMC, JBBZ from DW where ";
+    const bool join = exact && scales == Scales::Read;
+    // Without the join DWID, DWMC and JBBZ of a category are the covering index's own
+    // columns: no table row and no DWJQ page is read.
+    std::string sql = join ? "select DW.DWID, DWMC, JBBZ, JQBZ, LX, PY from DW left join DWJQ on "
+                             "DWJQ.DWID = DW.DWID where "
+                           : "select DW.DWID, DWMC, JBBZ from DW where ";
     sql.append(where).append(" = ? order by DW.DWID");
     Statement s(connection, sql);
     s.Bind(id);
     std::vector<UnitRow> rows;
-    // A row's exact offset cannot move without allocating: counted first (over the unit
-    // list's index) so that the vector never grows by copying every row read so far.
+    // Counted first (over the unit list's index) so that the vector never grows by moving
+    // every row read so far.
     {
         Statement count(connection, std::string("select count(*) from DW where ") + where + " = ?");
         count.Bind(id);
@@ -34,13 +40,14 @@ std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id
             rows.reserve(static_cast<std::size_t>(count.ColumnInt(0)));
     }
     while (s.Step()) {
-        // Built in place: a row moved in would allocate its offset twice.
         UnitRow &row = rows.emplace_back();
         row.Id = static_cast<int>(s.ColumnInt(0));
         row.Name = s.ColumnText(1);
         row.Factor = s.ColumnOptionalDouble(2);
-        if (exact)
+        if (join)
             ReadScale(row, s.ColumnText(3), static_cast<int>(s.ColumnInt(4)), s.ColumnText(5));
+        else
+            row.ScaleRead = !exact;
     }
     return rows;
 }
@@ -48,30 +55,11 @@ std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id
 } // namespace
 
 std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId) {
-    return ReadUnits(connection, "SSLBID", categoryId);
+    return ReadUnits(connection, "SSLBID", categoryId, Scales::Read);
 }
 
 std::vector<UnitRow> SelectUnitList(Connection &connection, int categoryId) {
-    // DWID, DWMC and JBBZ in DWID order are the covering index's own columns: no table row
-    // and no DWJQ page is read.
-    Statement s(connection, "select DWID, DWMC, JBBZ from DW where SSLBID = ? order by DWID");
-    s.Bind(categoryId);
-    const bool exact = HasExactFactorTable(connection);
-    std::vector<UnitRow> rows;
-    {
-        Statement count(connection, "select count(*) from DW where SSLBID = ?");
-        count.Bind(categoryId);
-        if (count.Step())
-            rows.reserve(static_cast<std::size_t>(count.ColumnInt(0)));
-    }
-    while (s.Step()) {
-        UnitRow &row = rows.emplace_back();
-        row.Id = static_cast<int>(s.ColumnInt(0));
-        row.Name = s.ColumnText(1);
-        row.Factor = s.ColumnOptionalDouble(2);
-        row.ScaleRead = !exact;
-    }
-    return rows;
+    return ReadUnits(connection, "SSLBID", categoryId, Scales::Later);
 }
 
 void ReadUnitScale(Connection &connection, UnitRow &row) {
@@ -90,7 +78,7 @@ void ReadUnitScale(Connection &connection, UnitRow &row) {
 }
 
 std::optional<UnitRow> SelectUnit(Connection &connection, int unitId) {
-    std::vector<UnitRow> rows = ReadUnits(connection, "DW.DWID", unitId);
+    std::vector<UnitRow> rows = ReadUnits(connection, "DW.DWID", unitId, Scales::Read);
     if (rows.empty())
         return std::nullopt;
     return std::move(rows.front());
