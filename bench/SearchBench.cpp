@@ -34,6 +34,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <stop_token>
 #include <thread>
 #include <unordered_set>
 
@@ -188,6 +189,12 @@ db::TDMMain &UseDatabase(int extra) {
     return *db::DMMain;
 }
 
+// The shared index as a search finds it once the worker has read it, pinyin and sorted names
+// included, so that what follows is timed alone.
+void ReadNamesForSearch() {
+    names::SharedNameIndex(*db::DMMain)->PrepareForSearch(std::stop_token());
+}
+
 void Paint(QDialog &dialog) {
     dialog.findChild<QListView *>(QStringLiteral("RzListBoxJg"))->viewport()->repaint();
     QCoreApplication::processEvents();
@@ -321,7 +328,7 @@ BENCHMARK(BM_StopWhilePreparing)
 template <class Dialog> void BM_OpenWindow(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
     names::ToSimplified("預熱");
-    names::SharedNameIndex(*db::DMMain);
+    ReadNamesForSearch();
     for (auto _ : state) {
         Dialog dialog;
         dialog.show();
@@ -348,7 +355,7 @@ const char *const kQueries[] = {"米", "qm", "公里", "千瓦時", "qianmi", "s
 
 template <class Dialog> void BM_WindowKeystroke(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
-    names::SharedNameIndex(*db::DMMain); // read before: the keystrokes alone are timed
+    ReadNamesForSearch();
     Dialog dialog;
     dialog.show();
     Paint(dialog);
@@ -412,7 +419,7 @@ BENCHMARK(BM_RankScreenful)
 // painted again.
 void BM_QuickFindKeystroke(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
-    names::SharedNameIndex(*db::DMMain);
+    ReadNamesForSearch();
     QWidget window;
     window.resize(640, 480);
     auto *box = new QuickFindBox(&window);
