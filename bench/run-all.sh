@@ -74,7 +74,8 @@ if m := re.search(r"^convdesk-extra100000\s+[\d.]+ \[.*?\]\s+[\d.]+ \[.*?\]\s+([
     row("resident set after start at extra100000", float(m[1]), "MB", 45)
 for b in json.load(open(f"{work}/gui.json"))["benchmarks"]:
     if "extra1000000" in b["name"] and "Switch" in b["name"] and b.get("aggregate_name") == "median":
-        row("category switch +1000000", b["real_time"], "ms", 10)
+        kind = "first visit" if "Cold" in b["name"] else "back and forth"
+        row(f"category switch +1000000, {kind}", b["real_time"], "ms", 10)
 width = max(len(r[0]) for r in rows)
 print(f"{'measure':<{width}}  {'figure':>12}  {'target':>12}  share")
 for r in rows:
