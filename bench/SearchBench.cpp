@@ -415,17 +415,26 @@ BENCHMARK(BM_RankScreenful)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 
+// A window with the main window's quick-find box over the shared index, shown.
+struct QuickFindWindow {
+    QWidget window;
+    QuickFindBox *box = new QuickFindBox(&window);
+    QuickFindWindow() {
+        window.resize(640, 480);
+        box->setGeometry(10, 10, 300, 24);
+        box->SetIndexSource([] { return names::SharedNameIndex(*db::DMMain); });
+        window.show();
+    }
+};
+
 // The main window's quick-find box over the shared index: one keystroke until its list is
 // painted again.
 void BM_QuickFindKeystroke(benchmark::State &state) {
     UseDatabase(static_cast<int>(state.range(0)));
     ReadNamesForSearch();
-    QWidget window;
-    window.resize(640, 480);
-    auto *box = new QuickFindBox(&window);
-    box->setGeometry(10, 10, 300, 24);
-    box->SetIndexSource([] { return names::SharedNameIndex(*db::DMMain); });
-    window.show();
+    QuickFindWindow shown;
+    QWidget &window = shown.window;
+    QuickFindBox *box = shown.box;
     box->setText(QStringLiteral("米"));
     const QString text = QString::fromUtf8(kQueries[state.range(1)]);
     const QString other = QStringLiteral("千");
@@ -458,12 +467,9 @@ void BM_QuickFindFirstKeystroke(benchmark::State &state) {
         } else if (state.range(1) == 2) {
             names::SharedNameIndex(dm);
         }
-        QWidget window;
-        window.resize(640, 480);
-        auto *box = new QuickFindBox(&window);
-        box->setGeometry(10, 10, 300, 24);
-        box->SetIndexSource([] { return names::SharedNameIndex(*db::DMMain); });
-        window.show();
+        QuickFindWindow shown;
+        QWidget &window = shown.window;
+        QuickFindBox *box = shown.box;
         QCoreApplication::processEvents();
         state.ResumeTiming();
         box->setText(QString::fromUtf8(kQueries[state.range(2)]));
