@@ -150,6 +150,14 @@ bool WhenNamesRead(QObject *receiver, std::function<void()> arrived) {
     return true;
 }
 
+void ListWhenNamesRead(QWidget *window, QLabel *countLine, const QString &reading,
+                       std::function<void()> namesRead) {
+    if (WhenNamesRead(window, namesRead))
+        countLine->setText(reading);
+    else
+        namesRead();
+}
+
 QString ReadingUnitsText() {
     return QStringLiteral("正在读取单位名称…");
 }

@@ -8,6 +8,7 @@
 #include "SlotGuard.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListView>
@@ -47,6 +48,10 @@ void PrepareNames();
 // `arrived` runs later on this thread (guarded, and never once `receiver` is gone) when
 // the worker is done; false when names::SharedNameIndex answers at once.
 bool WhenNamesRead(QObject *receiver, std::function<void()> arrived);
+// A search window's names: `namesRead` runs now, or, while a worker reads them, the count
+// line shows `reading` and it runs when they are there (as WhenNamesRead runs `arrived`).
+void ListWhenNamesRead(QWidget *window, QLabel *countLine, const QString &reading,
+                       std::function<void()> namesRead);
 
 // The count line while the names are read: "正在读取单位名称…"
 QString ReadingUnitsText();

@@ -56,11 +56,8 @@ void TFrmDwJs::HitsListed() {
 void TFrmDwJs::FormCreate() {
     // A large database's names are read on a worker: the window opens at once and lists
     // them, with whatever was typed meanwhile, when they are there.
-    if (metrivo::search::WhenNamesRead(this, [this] { NamesRead(); })) {
-        ui->LabelJrs->setText(metrivo::search::ReadingUnitsText());
-        return;
-    }
-    NamesRead();
+    metrivo::search::ListWhenNamesRead(this, ui->LabelJrs, metrivo::search::ReadingUnitsText(),
+                                       [this] { NamesRead(); });
 }
 
 void TFrmDwJs::NamesRead() {

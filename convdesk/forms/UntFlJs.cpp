@@ -42,11 +42,8 @@ void TFrmFlJs::DoSearch(const QString &text) {
 void TFrmFlJs::FormCreate() {
     // A large database's names are read on a worker: the window opens at once and lists
     // them, with whatever was typed meanwhile, when they are there.
-    if (metrivo::search::WhenNamesRead(this, [this] { NamesRead(); })) {
-        ui->LabelJrs->setText(metrivo::search::ReadingCategoriesText());
-        return;
-    }
-    NamesRead();
+    metrivo::search::ListWhenNamesRead(this, ui->LabelJrs, metrivo::search::ReadingCategoriesText(),
+                                       [this] { NamesRead(); });
 }
 
 void TFrmFlJs::NamesRead() {
