@@ -297,8 +297,8 @@ int ShownDigits(double value, char (&digits)[kShownDigits]) {
 
 namespace {
 
-// The text of 15 rounded digits (the first non-zero) with the decimal exponent of the first.
-// The text of the digits into out (at least kRoundedNumberTextMax bytes); returns its end.
+// The text of 15 rounded digits (the first non-zero) with the decimal exponent of the first,
+// written into out (at least kRoundedNumberTextMax bytes); returns its end.
 char *WriteDigitsText(char *out, bool negative, const char (&digits)[kShownDigits], int exponent) {
     int n = kShownDigits;
     while (n > 1 && digits[n - 1] == '0')
