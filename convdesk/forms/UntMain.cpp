@@ -193,6 +193,10 @@ TFrmMain::TFrmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<U
 
     // Everything above is widgets only; the data may have been opening meanwhile.
     metrivo::AwaitData();
+    // The lists of the categories visited lately stay in the page cache (about 1 MB per
+    // 20,000 units): going back to a large category decrypts none of its pages again. Set
+    // once: the connection is the data module's for its whole life.
+    DMMain->Database().Execute("PRAGMA cache_size = -16384");
     OwnLists = new OwnListCommands(this, {ui->RzListBoxDw1, ui->RzListBoxDw2, ui->FlatEdit1,
                                           ui->FlatEdit2, FlatComboBoxLb, ui->MenuHs, ui->Close1});
     Panel = new ConversionPanel(this, *ui, [this] { return Engine.get(); });
@@ -228,9 +232,6 @@ void TFrmMain::RestoreLastCategory() {
 void TFrmMain::LoadUnits(int categoryId) {
     const QSignalBlocker block1(ui->RzListBoxDw1);
     const QSignalBlocker block2(ui->RzListBoxDw2);
-    // The lists of the categories visited lately stay in the page cache (about 1 MB per
-    // 20,000 units): going back to a large category decrypts none of its pages again.
-    DMMain->Database().Execute("PRAGMA cache_size = -16384");
     // Emptied first, so that lists and engine stay aligned when the loading fails.
     Engine->SetUnits({});
     UnitNames->Reset();
