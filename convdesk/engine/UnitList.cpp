@@ -31,9 +31,9 @@ std::vector<UnitList::Unit> &UnitList::Page(std::size_t page) const {
     if (pages_[page])
         return *pages_[page];
     const std::size_t first = page * kPageRows;
-    const std::vector<int> ids(ids_.begin() + static_cast<std::ptrdiff_t>(first),
-                               ids_.begin() + static_cast<std::ptrdiff_t>(
-                                                  std::min(first + kPageRows, ids_.size())));
+    const std::vector<int> ids(
+        ids_.begin() + static_cast<std::ptrdiff_t>(first),
+        ids_.begin() + static_cast<std::ptrdiff_t>(std::min(first + kPageRows, ids_.size())));
     std::vector<Unit> read = reader_(ids);
     auto rows = std::make_unique<std::vector<Unit>>(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {

@@ -2,8 +2,8 @@
 // positions need no row, a row gone from the database converts to nothing, and a failed read
 // keeps nothing.
 
-#include "ConversionEngine.h"
 #include "UnitList.h"
+#include "ConversionEngine.h"
 
 #include <gtest/gtest.h>
 
