@@ -124,7 +124,7 @@ void BM_LoadUnits50(benchmark::State &state) {
     ConversionEngine engine;
     for (auto _ : state) {
         engine.SetUnits(db::SelectUnits(dm, category));
-        benchmark::DoNotOptimize(engine.Units.data());
+        benchmark::DoNotOptimize(&engine.Units);
     }
 }
 BENCHMARK(BM_LoadUnits50);
@@ -143,7 +143,7 @@ void BM_LoadShippedLength(benchmark::State &state) {
     ConversionEngine engine;
     for (auto _ : state) {
         engine.SetUnits(db::SelectUnits(dm, length));
-        benchmark::DoNotOptimize(engine.Units.data());
+        benchmark::DoNotOptimize(&engine.Units);
     }
     state.SetLabel(state.range(0) ? "exact factors" : "no table DWJQ");
 }

@@ -62,6 +62,56 @@ std::vector<UnitRow> SelectUnitList(Connection &connection, int categoryId) {
     return ReadUnits(connection, "SSLBID", categoryId, Scales::Later);
 }
 
+std::vector<int> SelectUnitIds(Connection &connection, int categoryId) {
+    std::vector<int> ids;
+    Statement s(connection, "select DWID from DW where SSLBID = ? order by DWID");
+    s.Bind(categoryId);
+    while (s.Step())
+        ids.push_back(static_cast<int>(s.ColumnInt(0)));
+    return ids;
+}
+
+std::vector<UnitRow> SelectUnitRows(Connection &connection, const std::vector<int> &ids) {
+    std::vector<UnitRow> rows;
+    if (ids.empty())
+        return rows;
+    const bool exact = HasExactFactorTable(connection);
+    std::string sql = "select DWID, DWMC, JBBZ from DW where DWID in (?";
+    for (std::size_t i = 1; i < ids.size(); ++i)
+        sql += ",?";
+    Statement s(connection, sql + ")");
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        s.BindInt(static_cast<int>(i) + 1, ids[i]);
+    rows.reserve(ids.size());
+    while (s.Step()) {
+        UnitRow &row = rows.emplace_back();
+        row.Id = static_cast<int>(s.ColumnInt(0));
+        row.Name = s.ColumnText(1);
+        row.Factor = s.ColumnOptionalDouble(2);
+        row.ScaleRead = !exact;
+    }
+    return rows;
+}
+
+std::vector<std::pair<int, std::string>> SelectUnitsNamed(Connection &connection, int categoryId,
+                                                          const std::string &name) {
+    const bool indexed = [&] {
+        Statement q(connection, "select 1 from sqlite_master where type = 'index' and name = "
+                                "'DW_DWMC_NOCASE'");
+        return q.Step();
+    }();
+    // "+SSLBID" keeps the planner on the name index: the category's own is wider.
+    Statement s(connection, indexed ? "select DWID, DWMC from DW where DWMC = ? collate nocase "
+                                      "and +SSLBID = ? order by DWID"
+                                    : "select DWID, DWMC from DW where DWMC = ? collate nocase "
+                                      "and SSLBID = ? order by DWID");
+    s.Bind(name, categoryId);
+    std::vector<std::pair<int, std::string>> found;
+    while (s.Step())
+        found.emplace_back(static_cast<int>(s.ColumnInt(0)), s.ColumnText(1));
+    return found;
+}
+
 void ReadUnitScale(Connection &connection, UnitRow &row) {
     if (row.ScaleRead)
         return;

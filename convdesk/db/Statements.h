@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace metrivo::db {
@@ -38,6 +39,16 @@ std::vector<UnitRow> SelectUnits(Connection &connection, int categoryId);
 // only, read from the unit list's covering index. Where the database has exact
 // definitions, ScaleRead is false: ReadUnitScale reads a row's when a conversion needs it.
 std::vector<UnitRow> SelectUnitList(Connection &connection, int categoryId);
+// The ids of a category's units in the order of SelectUnitList, read from the same index.
+std::vector<int> SelectUnitIds(Connection &connection, int categoryId);
+// The units of those ids (at most a few dozen) as SelectUnitList reads them, in any order;
+// an id without a unit is left out.
+std::vector<UnitRow> SelectUnitRows(Connection &connection, const std::vector<int> &ids);
+// The ids and names of a category's units whose name equals name with ASCII letters compared
+// without regard to case (exactly equal ones among them), in id order; through the name
+// index where the database has it, else over the category's units.
+std::vector<std::pair<int, std::string>> SelectUnitsNamed(Connection &connection, int categoryId,
+                                                          const std::string &name);
 // Fills the exact definition of a row SelectUnitList read (Exact, Kind, Offset) as
 // SelectUnits would have read it; nothing for a row whose ScaleRead is true.
 void ReadUnitScale(Connection &connection, UnitRow &row);

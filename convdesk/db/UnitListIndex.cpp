@@ -5,15 +5,18 @@
 namespace metrivo::db {
 
 bool HasUnitListIndex(Connection &connection) {
-    Statement q(connection, "select count(*) from sqlite_master where type = 'index' and name = ?");
-    q.BindText(1, kUnitListIndex);
-    return q.Step() && q.ColumnInt(0) > 0;
+    Statement q(connection,
+                "select count(*) from sqlite_master where type = 'index' and name in (?, ?)");
+    q.Bind(std::string_view(kUnitListIndex), std::string_view(kUnitIdIndex));
+    return q.Step() && q.ColumnInt(0) == 2;
 }
 
 void CreateUnitListIndex(Connection &connection) {
     static_assert(std::string_view(kUnitListIndex) == "DW_SSLBID_UNITS");
+    static_assert(std::string_view(kUnitIdIndex) == "DW_SSLBID");
     connection.Execute(
         "CREATE INDEX IF NOT EXISTS DW_SSLBID_UNITS ON DW (SSLBID, DWID, DWMC, JBBZ)");
+    connection.Execute("CREATE INDEX IF NOT EXISTS DW_SSLBID ON DW (SSLBID)");
 }
 
 bool AddUnitListIndexIfMissing(Connection &connection) noexcept {

@@ -357,17 +357,15 @@ int ConversionEngine::FindUnit(std::string_view name) const {
 }
 
 int ConversionEngine::NextSmaller(int position) const {
-    const int id = Units[static_cast<std::size_t>(position)].Id;
+    const int id = Units.IdAt(static_cast<std::size_t>(position));
     for (const MixedList &list : MixedLists) {
         const auto at = std::find(list.UnitIds.begin(), list.UnitIds.end(), id);
         if (at == list.UnitIds.end())
             continue;
         if (at + 1 == list.UnitIds.end())
             return InputUnits::kLastOfList;
-        for (std::size_t i = 0; i < Units.size(); ++i)
-            if (Units[i].Id == *(at + 1))
-                return static_cast<int>(i);
-        return InputUnits::kNoMixedList;
+        const int next = Units.PositionOf(*(at + 1));
+        return next >= 0 ? next : InputUnits::kNoMixedList;
     }
     return InputUnits::kNoMixedList;
 }

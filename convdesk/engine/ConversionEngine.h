@@ -5,6 +5,7 @@
 // e.g. engine.SetUnits(db::SelectUnits(dm, categoryId)).
 
 #include "MixedList.h"
+#include "UnitList.h"
 #include "UnitNames.h"
 #include "UnitRow.h"
 
@@ -49,7 +50,7 @@ public:
     // belonged to the old units: they are dropped. A unit whose ScaleRead is false gets its
     // exact definition from reader when something first needs it (Scaled); without a reader
     // it converts through its factor alone.
-    void SetUnits(std::vector<Unit> units, ScaleReader reader = {}) {
+    void SetUnits(UnitList units, ScaleReader reader = {}) {
         Units = std::move(units);
         Names.reset();
         reader_ = std::move(reader);
@@ -111,9 +112,10 @@ public:
     // a parenthesis, a magnitude, a blank, or a character of some name in Names.
     bool AcceptsTypedKey(char32_t key) const;
 
-    // Mutable for the exact definitions read on demand (Scaled): a category's list needs
-    // only names and factors, a conversion the definitions of the units it uses.
-    mutable std::vector<Unit> Units;
+    // A row's exact definition is filled in where it stands when first needed (Scaled): a
+    // category's list needs only names and factors, a conversion the definitions of the
+    // units it uses.
+    UnitList Units;
     // The names and aliases of Units that an input may name; without them only the units'
     // own names are known. Set by whoever loads the category.
     std::shared_ptr<const UnitNames> Names;

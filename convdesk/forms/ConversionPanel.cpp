@@ -189,7 +189,7 @@ QString ConversionPanel::SymbolOf(int row) const {
     const metrivo::ConversionEngine *engine = engine_();
     if (!engine || row < 0 || static_cast<std::size_t>(row) >= engine->Units.size())
         return {};
-    const int id = engine->Units[static_cast<std::size_t>(row)].Id;
+    const int id = engine->Units.IdAt(static_cast<std::size_t>(row));
     if (const auto found = symbols_.find(id); found != symbols_.end())
         return found->second;
     QString symbol;

@@ -10,20 +10,20 @@
 
 namespace metrivo::mixed {
 
-std::vector<MixedTarget> LoadMixedTargets(db::TDMMain &dm, int categoryId,
-                                          const std::vector<db::UnitRow> &units) {
+std::vector<MixedTarget> LoadMixedTargets(db::TDMMain &dm, int categoryId, const UnitList &units) {
     std::vector<MixedTarget> targets;
     const auto lists = db::SelectMixedLists(dm.Database(), categoryId);
     if (lists.empty())
         return targets; // most categories: no look-up of every unit by id
-    // Only the ids the lists name are looked for, in one pass over the units.
+    // Only the ids the lists name are looked for, in one pass over the ids: only the rows
+    // found are read.
     std::unordered_map<int, const db::UnitRow *> byId;
     for (const db::StoredMixedList &list : lists)
         for (const int id : list.UnitIds)
             byId.emplace(id, nullptr);
-    for (const db::UnitRow &unit : units)
-        if (const auto wanted = byId.find(unit.Id); wanted != byId.end())
-            wanted->second = &unit;
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (const auto wanted = byId.find(units.IdAt(i)); wanted != byId.end())
+            wanted->second = &units[i];
     for (const db::StoredMixedList &list : lists) {
         MixedTarget target;
         for (const int id : list.UnitIds)

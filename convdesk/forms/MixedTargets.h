@@ -3,6 +3,7 @@
 // the category's mixed lists in italics) and the answer a chosen list gives.
 
 #include "MixedFormat.h"
+#include "UnitList.h"
 #include "UntDM.h"
 
 #include <QConcatenateTablesProxyModel>
@@ -22,8 +23,7 @@ struct MixedTarget {
 };
 
 // The category's stored lists whose units are all among units (the engine's, in its order).
-std::vector<MixedTarget> LoadMixedTargets(db::TDMMain &dm, int categoryId,
-                                          const std::vector<db::UnitRow> &units);
+std::vector<MixedTarget> LoadMixedTargets(db::TDMMain &dm, int categoryId, const UnitList &units);
 
 // The mixed answer for a typed number of source: nothing when the text is no plain number
 // (the caller then answers as for a unit). Throws EConvertError as FormatMixed does.

@@ -170,8 +170,7 @@ QString OwnListCommands::ReadOnlyReason() const {
 
 // --- Hooks of the window -----------------------------------------------------------------
 
-std::vector<metrivo::db::UnitRow>
-OwnListCommands::Arrange(int categoryId, std::vector<metrivo::db::UnitRow> units) {
+std::vector<int> OwnListCommands::Arrange(int categoryId, std::vector<int> units) {
     categoryId_ = categoryId;
     favourites_.clear();
     hidden_.clear();
@@ -189,26 +188,25 @@ OwnListCommands::Arrange(int categoryId, std::vector<metrivo::db::UnitRow> units
     std::map<int, std::size_t> place; // favourite id -> its place
     for (const int id : favourites)
         place.emplace(id, place.size());
-    std::vector<metrivo::db::UnitRow> first(place.size());
-    std::vector<bool> filled(place.size());
-    std::vector<metrivo::db::UnitRow> rest;
-    rest.reserve(units.size());
-    for (auto &unit : units) {
-        if (const auto found = place.find(unit.Id); found != place.end()) {
-            first[found->second] = std::move(unit);
-            filled[found->second] = true;
+    std::vector<bool> present(place.size());
+    std::vector<int> arranged;
+    arranged.reserve(units.size());
+    // Room for the favourites first: filled in their order, the gaps closed after.
+    arranged.resize(place.size(), -1);
+    for (const int id : units) {
+        if (const auto found = place.find(id); found != place.end()) {
+            arranged[found->second] = id;
+            present[found->second] = true;
         } else {
-            rest.push_back(std::move(unit));
+            arranged.push_back(id);
         }
     }
-    std::vector<metrivo::db::UnitRow> arranged;
-    arranged.reserve(units.size());
-    for (std::size_t i = 0; i < first.size(); ++i)
-        if (filled[i]) {
-            favourites_.push_back(first[i].Id);
-            arranged.push_back(std::move(first[i]));
-        }
-    std::move(rest.begin(), rest.end(), std::back_inserter(arranged));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < place.size(); ++i)
+        if (present[i])
+            favourites_.push_back(arranged[kept++] = arranged[i]);
+    arranged.erase(arranged.begin() + static_cast<std::ptrdiff_t>(kept),
+                   arranged.begin() + static_cast<std::ptrdiff_t>(place.size()));
     return arranged;
 }
 
@@ -358,7 +356,7 @@ int OwnListCommands::UnitIdAt(int row) const {
         return -1; // the window has closed
     const auto &units = window_->Engine->Units;
     return row >= 0 && row < static_cast<int>(units.size())
-               ? units[static_cast<std::size_t>(row)].Id
+               ? units.IdAt(static_cast<std::size_t>(row))
                : -1;
 }
 
@@ -369,11 +367,7 @@ int OwnListCommands::CurrentUnit(const UnitListView *list) const {
 int OwnListCommands::RowOf(int unitId) const {
     if (unitId < 0 || !window_->Engine)
         return -1;
-    const auto &units = window_->Engine->Units;
-    for (std::size_t row = 0; row < units.size(); ++row)
-        if (units[row].Id == unitId)
-            return static_cast<int>(row);
-    return -1;
+    return window_->Engine->Units.PositionOf(unitId);
 }
 
 int OwnListCommands::Neighbour(int row, int unitId) const {

@@ -54,10 +54,9 @@ public:
 
     OwnListCommands(TFrmMain *window, const OwnListWidgets &widgets);
 
-    // Hook of loading a category: its units with the favourites first, in the user's order,
+    // Hook of loading a category: its units' ids with the favourites first, in the user's order,
     // then the others in their own order.
-    std::vector<metrivo::db::UnitRow> Arrange(int categoryId,
-                                              std::vector<metrivo::db::UnitRow> units);
+    std::vector<int> Arrange(int categoryId, std::vector<int> units);
     // Hook once both lists show the units: takes the hidden ones out.
     void ListsFilled();
     // Hook of every conversion shown: a number counts once it has stood still; anything

@@ -13,21 +13,6 @@ void UnitNameModel::Reset() {
     endResetModel();
 }
 
-int UnitNameModel::Find(const QString &name) const {
-    const auto *engine = engine_();
-    if (!engine)
-        return -1;
-    const std::string utf8 = name.toStdString();
-    const auto &units = engine->Units;
-    for (int i = 0; i < rows_ && static_cast<std::size_t>(i) < units.size(); ++i) {
-        const std::string &unit = units[static_cast<std::size_t>(i)].Name;
-        // The same bytes are the same name; no earlier row matched, so this one is the first.
-        if (unit == utf8 || QString::fromStdString(unit).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    }
-    return -1;
-}
-
 QModelIndex UnitNameModel::index(int row, int column, const QModelIndex &parent) const {
     return row >= 0 && row < rows_ && column == 0 && !parent.isValid() ? createIndex(row, 0)
                                                                        : QModelIndex();
@@ -43,7 +28,13 @@ QVariant UnitNameModel::data(const QModelIndex &index, int role) const {
         static_cast<std::size_t>(index.row()) >= engine->Units.size() ||
         (role != Qt::DisplayRole && role != Qt::EditRole))
         return {};
-    return QString::fromStdString(engine->Units[static_cast<std::size_t>(index.row())].Name);
+    // A row is read as it is first shown; one that cannot be read shows empty rather than
+    // stopping the paint.
+    try {
+        return QString::fromStdString(engine->Units[static_cast<std::size_t>(index.row())].Name);
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 UnitListView::UnitListView(QWidget *parent) : QListView(parent) {

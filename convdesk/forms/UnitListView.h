@@ -11,8 +11,8 @@
 
 #include <functional>
 
-// The names of the engine's units, in its order, converted for the view as it asks for
-// them: a category of thousands of units converts only the names shown.
+// The names of the engine's units, in its order, read and converted for the view as it asks
+// for them: a category of thousands of units reads and converts only the names shown.
 class UnitNameModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -22,9 +22,6 @@ public:
 
     // The engine's units changed.
     void Reset();
-    // The first row whose name equals name, letters compared without regard to case (as
-    // FindItemByName compares); -1 when there is none.
-    int Find(const QString &name) const;
 
     // Without the base's two virtual calls: a list lays out by asking for every row's index.
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;

@@ -75,7 +75,13 @@ QVariant UnitTableModel::data(const QModelIndex &index, int role) const {
     if (role == Qt::DisplayRole) {
         switch (index.column()) {
         case NameColumn:
-            return QString::fromStdString(engine->Units[static_cast<std::size_t>(row)].Name);
+            // Read with its page as it is first shown; a row that cannot be read shows empty
+            // rather than stopping the paint.
+            try {
+                return QString::fromStdString(engine->Units[static_cast<std::size_t>(row)].Name);
+            } catch (const std::exception &) {
+                return {};
+            }
         case SymbolColumn:
             return Symbol(row);
         case ValueColumn:

@@ -54,15 +54,21 @@ QString FromUtf8(const std::string &text) {
 
 // The names and aliases a typed amount may give the engine's units (5尺3寸), read at the
 // first keystroke that needs them after the units were loaded.
-void LoadTypedNames(metrivo::ConversionEngine &engine) {
+void LoadTypedNames(metrivo::ConversionEngine &engine, int categoryId) {
     if (engine.Names)
         return;
     auto names = std::make_shared<metrivo::UnitNames>();
     std::unordered_map<int, int> position;
-    for (std::size_t i = 0; i < engine.Units.size(); ++i) {
-        names->Add(engine.Units[i].Name, static_cast<int>(i));
-        position.emplace(engine.Units[i].Id, static_cast<int>(i));
-    }
+    for (std::size_t i = 0; i < engine.Units.size(); ++i)
+        position.emplace(engine.Units.IdAt(i), static_cast<int>(i));
+    // Every name of the category in one read rather than the lists' rows page by page, added
+    // in the lists' order as the rows would be.
+    std::vector<std::string> byPosition(engine.Units.size());
+    for (auto &unit : metrivo::db::SelectUnitList(*DMMain, categoryId))
+        if (const auto at = position.find(unit.Id); at != position.end())
+            byPosition[static_cast<std::size_t>(at->second)] = std::move(unit.Name);
+    for (std::size_t i = 0; i < byPosition.size(); ++i)
+        names->Add(byPosition[i], static_cast<int>(i));
     try {
         for (const auto &row : metrivo::db::SelectAllAliases(*DMMain))
             if (const auto unit = position.find(row.UnitId); unit != position.end())
@@ -235,9 +241,12 @@ void TFrmMain::LoadUnits(int categoryId) {
     // Emptied first, so that lists and engine stay aligned when the loading fails.
     Engine->SetUnits({});
     UnitNames->Reset();
-    // Names and factors only: a unit's exact definition is read when a conversion uses it.
+    // The ids only: a unit's name and factor are read with its page when the lists show it
+    // or a conversion uses it, its exact definition when a conversion needs that.
     Engine->SetUnits(
-        OwnLists->Arrange(categoryId, metrivo::db::SelectUnitList(*DMMain, categoryId)),
+        metrivo::UnitList(
+            OwnLists->Arrange(categoryId, metrivo::db::SelectUnitIds(*DMMain, categoryId)),
+            [](const std::vector<int> &ids) { return metrivo::db::SelectUnitRows(*DMMain, ids); }),
         [](metrivo::db::UnitRow &unit) { metrivo::db::ReadUnitScale(*DMMain, unit); });
     UnitNames->Reset();
     LoadMixedTargets(categoryId);
@@ -302,11 +311,33 @@ void TFrmMain::RestoreUnitPair(int categoryId) {
     if (!pair)
         return;
     const auto rowOf = [this](const std::string &name) {
-        const int row = UnitNames->Find(FromUtf8(name));
+        const int row = UnitRowNamed(FromUtf8(name));
         return row >= 0 || UnitNames->rowCount() == 0 ? row : 0;
     };
     const int mixedRow = MixedTargetRow(pair->Target);
     SelectUnitsSilently(rowOf(pair->Source), mixedRow >= 0 ? mixedRow : rowOf(pair->Target));
+}
+
+int TFrmMain::UnitRowNamed(const QString &name) const {
+    if (!Engine)
+        return -1;
+    const std::string utf8 = Utf8(name);
+    const auto &units = Engine->Units;
+    int first = -1;
+    for (const auto &[id, stored] : metrivo::db::SelectUnitsNamed(*DMMain, CurrentLbId, utf8))
+        if (stored == utf8 || FromUtf8(stored).compare(name, Qt::CaseInsensitive) == 0)
+            if (const int row = units.PositionOf(id); row >= 0 && (first < 0 || row < first))
+                first = row;
+    const bool caseBeyondAscii = std::any_of(name.begin(), name.end(), [](QChar c) {
+        return c.unicode() >= 0x80 && (c.toLower() != c || c.toUpper() != c);
+    });
+    if (first >= 0 || !caseBeyondAscii)
+        return first;
+    // Ω and ω are one name to the lists but two to the database: every name is compared.
+    for (std::size_t i = 0; i < units.size(); ++i)
+        if (FromUtf8(units[i].Name).compare(name, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
 }
 
 void TFrmMain::SaveUnitPair(int categoryId) {
@@ -444,7 +475,12 @@ bool TFrmMain::FlatEdit2SelectWhole(const QEvent *event) {
 void TFrmMain::FlatEdit1KeyPress(QChar &Key) {
     if (!Engine)
         return;
-    LoadTypedNames(*Engine);
+    // A number or an operator needs no names: they are read at the first key that may
+    // begin one.
+    if (metrivo::ConversionEngine::IsAcceptedKey(Key.unicode()) ||
+        metrivo::IsExpressionCharacter(Key.unicode()))
+        return;
+    LoadTypedNames(*Engine, CurrentLbId);
     if (!Engine->AcceptsTypedKey(Key.unicode()))
         Key = QChar();
 }
@@ -465,7 +501,7 @@ void TFrmMain::FlatEdit1Change() {
         // input that may.
         if (const std::string_view text = metrivo::TrimControl(input);
             !text.empty() && !metrivo::ParseValidNumber(text))
-            LoadTypedNames(*Engine);
+            LoadTypedNames(*Engine, CurrentLbId);
         if (ShowMixedAnswer(input)) {
             // A mixed answer names no target unit to put back: the history leaves it out.
             OwnLists->ResultShown(false);
@@ -527,7 +563,7 @@ void TFrmMain::DwjsExecute() {
         return;
     // The found unit goes to the list the user was in: the focus came back to it.
     const bool toTarget = focusWidget() == ui->RzListBoxDw2;
-    const int found = UnitNames->Find(dialog.SelectedUnitName);
+    const int found = UnitRowNamed(dialog.SelectedUnitName);
     const int first = ui->RzListBoxDw1->count() > 0 ? 0 : -1;
     SelectUnitsSilently(toTarget ? first : found, toTarget ? found : first);
     FlatEdit1Change();
@@ -564,7 +600,7 @@ void TFrmMain::QuickFindChosen(const QString &categoryName, const QString &unitN
             return;
         RestoreUnitPair(CurrentLbId);
     }
-    const int found = UnitNames->Find(unitName);
+    const int found = UnitRowNamed(unitName);
     if (found < 0)
         return; // gone since the index was read
     const int first = UnitNames->rowCount() > 0 ? 0 : -1;
@@ -591,7 +627,7 @@ QString TFrmMain::PutBackConversion(const QString &category, const QString &sour
             return QStringLiteral("单位“%1”已不存在。").arg(unit);
     if (index != FlatComboBoxLb->currentIndex() && !SwitchToCategory(category))
         return {};
-    SelectUnitsSilently(UnitNames->Find(source), UnitNames->Find(target));
+    SelectUnitsSilently(UnitRowNamed(source), UnitRowNamed(target));
     if (ui->FlatEdit1->text() == input)
         FlatEdit1Change();
     else

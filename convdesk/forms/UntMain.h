@@ -107,6 +107,9 @@ private:
     // The notice over the input box and the reason on the commands that are off.
     void ShowDataFileState();
     std::optional<metrivo::db::UnitPair> RememberedPair(int categoryId);
+    // The first row of the lists whose unit has that name, letters compared without regard to
+    // case (as FindItemByName compares); -1 when there is none. Reads only the rows it finds.
+    int UnitRowNamed(const QString &name) const;
     // The category's mixed lists after the target list's units, and their answer.
     void LoadMixedTargets(int categoryId);
     bool ShowMixedAnswer(const std::string &input);

@@ -14,7 +14,8 @@ using namespace metrivo::db;
 
 namespace {
 
-// A database as builds before the index made it: its own salt, the single-column index.
+// A database as builds before the covering index made it: its own salt, the single-column
+// index.
 class OlderDatabase : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,9 +39,10 @@ protected:
     std::filesystem::path file = TDMMain::DatabaseFile(dataDir);
 };
 
-// The plan of the unit list statement names the covering index.
-std::string UnitListPlan(Connection &c) {
-    Statement plan(c, "explain query plan select DWID, DWMC, JBBZ from DW where SSLBID = 1");
+// The plan of a unit list statement names the index it reads.
+std::string UnitListPlan(Connection &c,
+                         const char *sql = "select DWID, DWMC, JBBZ from DW where SSLBID = 1") {
+    Statement plan(c, std::string("explain query plan ") + sql);
     std::string text;
     while (plan.Step())
         text += plan.ColumnText(plan.ColumnCount() - 1) + "\n";
@@ -65,6 +67,11 @@ TEST_F(OlderDatabase, OpeningAddsTheIndexAndTheListUsesIt) {
     EXPECT_NE(UnitListPlan(dm.Database()).find(std::string("COVERING INDEX ") + kUnitListIndex),
               std::string::npos)
         << UnitListPlan(dm.Database());
+    const char *ids = "select DWID from DW where SSLBID = 1 order by DWID";
+    EXPECT_NE(UnitListPlan(dm.Database(), ids).find(std::string("INDEX ") + kUnitIdIndex + " "),
+              std::string::npos)
+        << UnitListPlan(dm.Database(), ids);
+    EXPECT_EQ(SelectUnitIds(dm.Database(), 1), (std::vector<int>{1, 2}));
     std::vector<std::string> names;
     for (const auto &row : SelectUnits(dm, 1))
         names.push_back(row.Name);

@@ -436,6 +436,42 @@ TEST_F(MainWindowTest, RememberedNamesMatchIgnoringCaseAndFallBackToTheFirst) {
     EXPECT_EQ(again->CurrentLbId, a);
 }
 
+// A category of several pages of rows, its ids interleaved with another's: the remembered
+// pair is found and converted wherever it stands, also by a name whose case differs beyond
+// ASCII letters, and the rows between are read only as they are shown.
+TEST_F(MainWindowTest, LargeCategoryFindsAndConvertsThePairWhereverItStands) {
+    const int big = db::InsertCategory(*dm, "大类");
+    const int other = db::InsertCategory(*dm, "别类");
+    for (int i = 0; i < 300; ++i) {
+        db::InsertUnit(*dm, i == 0 ? "基" : "单位" + std::to_string(i), big, i + 1.0, i == 0, {});
+        db::InsertUnit(*dm, "别" + std::to_string(i), other, 1, i == 0, {});
+    }
+    db::InsertUnit(*dm, "Ωm", big, 1000, false, {});
+    const struct {
+        const char *name;
+        std::string source, target;
+        int sourceRow, targetRow;
+        const char *answer; // of 3 in the source
+    } cases[] = {
+        {"far down and near the top", "单位250", "单位7", 250, 7, "94.125"},
+        {"case beyond ASCII letters", "单位1", "ωM", 1, 300, "0.006"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        db::UpdateUnitPair(*dm, big, c.source, c.target);
+        QSettings(Root() + "/syscfg.ini", QSettings::IniFormat).setValue("Last/LbName", "大类");
+        auto w = Open();
+        ASSERT_EQ(w->CurrentLbId, big);
+        EXPECT_EQ(Source(w.get())->currentRow(), c.sourceRow);
+        EXPECT_EQ(Target(w.get())->currentRow(), c.targetRow);
+        EXPECT_EQ(Source(w.get())->count(), 301);
+        Type(w.get(), "3");
+        EXPECT_EQ(Result(w.get())->text(), QString::fromLatin1(c.answer));
+        EXPECT_EQ(Source(w.get())->text(299), QStringLiteral("单位299"));
+        w->close();
+    }
+}
+
 TEST_F(MainWindowTest, EmptyDatabaseNeverFails) {
     auto w = Open();
     EXPECT_EQ(Categories(w.get())->count(), 0);
