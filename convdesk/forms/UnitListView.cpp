@@ -1,6 +1,9 @@
 #include "UnitListView.h"
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+
+#include <algorithm>
 
 UnitNameModel::UnitNameModel(std::function<const metrivo::ConversionEngine *()> engine,
                              QObject *parent)
@@ -46,19 +49,60 @@ QVariant UnitNameModel::data(const QModelIndex &index, int role) const {
     return QString::fromStdString(engine->Units[static_cast<std::size_t>(index.row())].Name);
 }
 
-UnitListView::UnitListView(QWidget *parent) : QListView(parent) {
-    // Every row as high as the first: the view never measures the other names.
-    setUniformItemSizes(true);
+UnitListView::UnitListView(QWidget *parent) : QTableView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Tab leaves the list rather than going to the next cell.
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setShowGrid(false);
+    setCornerButtonEnabled(false);
+    // The one column may be wider than the view: scrolled a pixel at a time, not a column.
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    horizontalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->hide();
+    // Every row as high as the delegate asks for one: the view never measures the others.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setMinimumSectionSize(1);
 }
 
 void UnitListView::setModel(QAbstractItemModel *model) {
-    QListView::setModel(model);
+    QTableView::setModel(model);
     // A new selection model comes with every model.
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &current) {
                 emit currentRowChanged(current.isValid() ? current.row() : -1);
             });
+}
+
+void UnitListView::doItemsLayout() {
+    // Measured as a list of uniform rows measures them: by the last row, likely the longest.
+    if (const int rows = count(); rows > 0) {
+        const QModelIndex last = model()->index(rows - 1, 0, rootIndex());
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        const QSize hint = itemDelegateForIndex(last)->sizeHint(option, last);
+        rowWidth_ = hint.width();
+        if (hint.height() > 0 && hint.height() != verticalHeader()->defaultSectionSize())
+            verticalHeader()->setDefaultSectionSize(hint.height());
+    }
+    QTableView::doItemsLayout();
+}
+
+void UnitListView::updateGeometries() {
+    const int width = std::max(viewport()->width(), rowWidth_);
+    if (horizontalHeader()->count() > 0 && horizontalHeader()->sectionSize(0) != width)
+        horizontalHeader()->resizeSection(0, width);
+    QTableView::updateGeometries();
+}
+
+QModelIndex UnitListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    // Home and End go to the first and last rows, not along the row.
+    if (cursorAction == MoveHome || cursorAction == MoveEnd)
+        modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 int UnitListView::count() const {
@@ -78,11 +122,11 @@ QString UnitListView::text(int row) const {
 }
 
 void UnitListView::focusInEvent(QFocusEvent *event) {
-    QListView::focusInEvent(event);
+    QTableView::focusInEvent(event);
     update();
 }
 
 void UnitListView::focusOutEvent(QFocusEvent *event) {
-    QListView::focusOutEvent(event);
+    QTableView::focusOutEvent(event);
     update();
 }

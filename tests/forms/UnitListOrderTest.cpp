@@ -9,6 +9,7 @@
 #include "UntMain.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,8 @@ TEST(UnitLists, EveryCategoryShowsItsUnitsInCatalogueOrder) {
                 targets.push_back(name);
             }
             for (UnitListView *list : lists) {
-                EXPECT_TRUE(list->uniformItemSizes());
+                ASSERT_GT(list->count(), 0);
+                EXPECT_EQ(list->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
                 std::vector<std::string> shown;
                 for (int row = 0; row < list->count(); ++row)
                     shown.push_back(list->text(row).toStdString());
