@@ -102,7 +102,22 @@ QModelIndex UnitListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModi
     // Home and End go to the first and last rows, not along the row.
     if (cursorAction == MoveHome || cursorAction == MoveEnd)
         modifiers |= Qt::ControlModifier;
-    return QTableView::moveCursor(cursorAction, modifiers);
+    const bool down = cursorAction == MovePageDown;
+    const QModelIndex current = currentIndex();
+    if ((!down && cursorAction != MovePageUp) || !current.isValid() || count() == 0)
+        return QTableView::moveCursor(cursorAction, modifiers);
+    // A page is the rows that fit in the view wholly, less one that stays in sight: the
+    // current row goes to the page's far row, or to the first or last row.
+    const QHeaderView *rows = verticalHeader();
+    const int height = rows->sectionSize(current.row());
+    const int page = viewport()->height();
+    if (height <= 0 || height >= page)
+        return QTableView::moveCursor(down ? MoveDown : MoveUp, modifiers);
+    const int step = (page / height - 1) * height;
+    const int at = std::clamp(rows->sectionPosition(current.row()) + (down ? step : -step), 0,
+                              rows->length() - 1);
+    const int row = rows->logicalIndexAt(at - rows->offset());
+    return row >= 0 ? model()->index(row, 0, rootIndex()) : current;
 }
 
 int UnitListView::count() const {

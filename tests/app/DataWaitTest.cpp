@@ -6,8 +6,8 @@
 #include "GlobalScopes.h"
 #include "Statements.h"
 #include "TestSupport.h"
-#include "UntDM.h"
 #include "UnitListView.h"
+#include "UntDM.h"
 #include "UntMain.h"
 
 #include <QComboBox>
