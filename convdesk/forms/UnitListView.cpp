@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <vector>
 
 UnitNameModel::UnitNameModel(std::function<const metrivo::ConversionEngine *()> engine,
                              QObject *parent)
@@ -66,6 +67,7 @@ UnitListView::UnitListView(QWidget *parent) : QTableView(parent) {
     // Every row as high as the delegate asks for one: the view never measures the others.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
+    UpdateRowHeight();
 }
 
 void UnitListView::setModel(QAbstractItemModel *model) {
@@ -78,17 +80,44 @@ void UnitListView::setModel(QAbstractItemModel *model) {
 }
 
 void UnitListView::doItemsLayout() {
-    // Measured as a list of uniform rows measures them: by the last row, likely the longest.
+    // As wide as a list of uniform rows measures them: by the last row, likely the longest.
     if (const int rows = count(); rows > 0) {
         const QModelIndex last = model()->index(rows - 1, 0, rootIndex());
         QStyleOptionViewItem option;
         initViewItemOption(&option);
-        const QSize hint = itemDelegateForIndex(last)->sizeHint(option, last);
-        rowWidth_ = hint.width();
-        if (hint.height() > 0 && hint.height() != verticalHeader()->defaultSectionSize())
-            verticalHeader()->setDefaultSectionSize(hint.height());
+        rowWidth_ = itemDelegateForIndex(last)->sizeHint(option, last).width();
     }
     QTableView::doItemsLayout();
+}
+
+void UnitListView::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        UpdateRowHeight();
+    QTableView::changeEvent(event);
+}
+
+void UnitListView::UpdateRowHeight() {
+    // One line of a name in the view's font, as the style sizes a list's item.
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    option.text = QStringLiteral("米m");
+    const int height =
+        style()->sizeFromContents(QStyle::CT_ItemViewItem, &option, QSize(), this).height();
+    QHeaderView *rows = verticalHeader();
+    if (height <= 0 || height == rows->defaultSectionSize())
+        return;
+    // Known before the rows come, so that a reset makes them this high at once. A hidden row
+    // would keep the height it had: shown for the change and hidden again.
+    std::vector<int> hidden;
+    for (int row = 0; row < rows->count(); ++row)
+        if (rows->isSectionHidden(row)) {
+            hidden.push_back(row);
+            rows->showSection(row);
+        }
+    rows->setDefaultSectionSize(height);
+    for (const int row : hidden)
+        rows->hideSection(row);
 }
 
 void UnitListView::updateGeometries() {

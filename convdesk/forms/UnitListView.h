@@ -65,8 +65,11 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void updateGeometries() override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void UpdateRowHeight();
+
     // How wide the rows ask to be; the column is never narrower than the view.
     int rowWidth_ = 0;
 };

@@ -187,4 +187,28 @@ TEST_F(UnitListAsList, ScrollsSidewaysWhereTheListWould) {
     }
 }
 
+TEST_F(UnitListAsList, AHiddenRowComesBackAsHighAsTheOthers) {
+    const struct {
+        const char *what;
+        int pixels; // the font's new size; 0 keeps it
+    } cases[] = {{"the same font", 0}, {"a larger font meanwhile", 24}, {"and back", 12}};
+    AddUnits("单位", "单位39");
+    Pair p = Open(160);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        p.list->setRowHidden(5, true);
+        if (c.pixels > 0) {
+            QFont font = p.list->font();
+            font.setPixelSize(c.pixels);
+            p.list->setFont(font);
+            p.reference->setFont(font);
+        }
+        QCoreApplication::processEvents();
+        p.list->setRowHidden(5, false);
+        const QModelIndex first = p.list->model()->index(0, 0);
+        EXPECT_EQ(p.list->rowHeight(5), p.list->rowHeight(0));
+        EXPECT_EQ(p.list->visualRect(first).height(), p.reference->visualRect(first).height());
+    }
+}
+
 } // namespace
