@@ -3,6 +3,7 @@
 #include "CatalogueTestSupport.h"
 #include "DataModuleFixture.h"
 #include "GlobalScopes.h"
+#include "HandbookStyle.h"
 #include "ProgramDir.h"
 #include "Statements.h"
 #include "TestSupport.h"
@@ -10,6 +11,7 @@
 #include "UntDM.h"
 #include "UntMain.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QListView>
@@ -208,6 +210,41 @@ TEST_F(UnitListAsList, AHiddenRowComesBackAsHighAsTheOthers) {
         const QModelIndex first = p.list->model()->index(0, 0);
         EXPECT_EQ(p.list->rowHeight(5), p.list->rowHeight(0));
         EXPECT_EQ(p.list->visualRect(first).height(), p.reference->visualRect(first).height());
+    }
+}
+
+TEST_F(UnitListAsList, DrawnAsTheListWouldBe) {
+    AddUnits("单位", "单位39");
+    // The handbook's frame shows the focus.
+    HandbookStyle style(QApplication::style()->name());
+    Pair p = Open(160);
+    p.list->setStyle(&style);
+    p.reference->setStyle(&style);
+    p.list->setCurrentRow(2);
+    p.reference->setCurrentIndex(p.reference->model()->index(2, 0));
+    const struct {
+        const char *what;
+        bool focus;
+    } cases[] = {{"without the focus", false}, {"with the focus", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto drawn = [&](QAbstractItemView *view) {
+            QWidget *other = view == p.list ? static_cast<QWidget *>(p.reference.get())
+                                            : static_cast<QWidget *>(p.list);
+            QWidget *focused = c.focus ? view : other;
+            focused->window()->activateWindow();
+            focused->setFocus();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(view->hasFocus(), c.focus);
+            // Wherever the test's pointer happens to be, neither is under it.
+            view->setAttribute(Qt::WA_UnderMouse, false);
+            return view->grab().toImage();
+        };
+        const QImage list = drawn(p.list);
+        const QImage reference = drawn(p.reference.get());
+        EXPECT_EQ(list.size(), reference.size());
+        EXPECT_TRUE(list.convertToFormat(QImage::Format_RGB32) ==
+                    reference.convertToFormat(QImage::Format_RGB32));
     }
 }
 
