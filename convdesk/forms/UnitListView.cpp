@@ -64,7 +64,7 @@ UnitListView::UnitListView(QWidget *parent) : QTableView(parent) {
     horizontalHeader()->hide();
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->hide();
-    // Every row as high as the delegate asks for one: the view never measures the others.
+    // Every row as high as one line of a name: the view never measures the rows.
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setMinimumSectionSize(1);
     UpdateRowHeight();
@@ -81,6 +81,7 @@ void UnitListView::setModel(QAbstractItemModel *model) {
 
 void UnitListView::doItemsLayout() {
     // As wide as a list of uniform rows measures them: by the last row, likely the longest.
+    rowWidth_ = 0;
     if (const int rows = count(); rows > 0) {
         const QModelIndex last = model()->index(rows - 1, 0, rootIndex());
         QStyleOptionViewItem option;
