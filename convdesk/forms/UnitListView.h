@@ -7,7 +7,7 @@
 #include "ConversionEngine.h"
 
 #include <QAbstractListModel>
-#include <QListView>
+#include <QTableView>
 
 #include <functional>
 
@@ -33,12 +33,16 @@ private:
     int rows_ = 0;
 };
 
-class UnitListView : public QListView {
+// One column of names without a header or grid, drawn and moved in as a list of uniform
+// rows would be. A table lays out from its fixed row height alone, where a list visits every
+// row at each reset.
+class UnitListView : public QTableView {
     Q_OBJECT
 public:
     explicit UnitListView(QWidget *parent = nullptr);
 
     void setModel(QAbstractItemModel *model) override;
+    void doItemsLayout() override;
 
     int count() const;
     // -1 while no row is current.
@@ -56,4 +60,13 @@ protected:
     // The frame shows the focus: redrawn as it comes and goes.
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    void updateGeometries() override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void UpdateRowHeight();
+
+    // How wide the rows ask to be; the column is never narrower than the view.
+    int rowWidth_ = 0;
 };

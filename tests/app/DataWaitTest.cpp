@@ -6,11 +6,11 @@
 #include "GlobalScopes.h"
 #include "Statements.h"
 #include "TestSupport.h"
+#include "UnitListView.h"
 #include "UntDM.h"
 #include "UntMain.h"
 
 #include <QComboBox>
-#include <QListView>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(DataWait, TheMainWindowTakesItsDataFromAWorkerBeforeItsFirstUse) {
     ASSERT_NE(categories, nullptr);
     EXPECT_EQ(static_cast<std::size_t>(categories->count()),
               db::ReadCategoryTable(*db::DMMain).size());
-    auto *units = window->findChild<QListView *>(QStringLiteral("RzListBoxDw1"));
+    auto *units = window->findChild<UnitListView *>(QStringLiteral("RzListBoxDw1"));
     ASSERT_NE(units, nullptr);
     EXPECT_GT(units->model()->rowCount(), 0);
     // The wait is spent: a later call does not run it again.

@@ -339,7 +339,7 @@ TEST_F(ConversionPanelTest, OpensShowingSixteenUnitsAndTheAnswerLine) {
         db::InsertUnit(*dm, "单位" + std::to_string(i), many, i + 1, i == 0, {});
     auto w = Open();
     auto *list = Find<UnitListView>(w.get(), "RzListBoxDw1");
-    const int rowHeight = list->sizeHintForRow(0);
+    const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
     ASSERT_GT(rowHeight, 0);
     EXPECT_GE(list->viewport()->height(), 16 * rowHeight);
     EXPECT_TRUE(Find<QLabel>(w.get(), "LabelAnswer")->isVisible());
