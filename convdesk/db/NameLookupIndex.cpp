@@ -8,12 +8,6 @@ namespace metrivo::db {
 
 namespace {
 
-bool IndexExists(Connection &connection, const char *name) {
-    Statement q(connection, "select count(*) from sqlite_master where type = 'index' and name = ?");
-    q.Bind(name);
-    return q.Step() && q.ColumnInt(0) > 0;
-}
-
 // Every text that begins with `text`, ASCII letters without case, sorts at or after it and
 // before it followed by the last code point.
 std::string PastPrefix(std::string_view text) {

@@ -24,6 +24,12 @@ bool TableExists(Connection &connection, const char *table) {
     return s.Step() && s.ColumnInt(0) > 0;
 }
 
+bool IndexExists(Connection &connection, const char *index) {
+    Statement q(connection, "select count(*) from sqlite_master where type = 'index' and name = ?");
+    q.Bind(index);
+    return q.Step() && q.ColumnInt(0) > 0;
+}
+
 void CreateCategoryTable(Connection &connection) {
     connection.Execute("CREATE TABLE IF NOT EXISTS LB ("
                        "LBID INTEGER PRIMARY KEY AUTOINCREMENT, "

@@ -33,6 +33,8 @@ inline constexpr const char *kOfferedTable = "GXJL";     // names a merge offere
 // the table is there; "no" is checked against the file, so a table another connection added
 // since counts.
 bool TableExists(Connection &connection, const char *table);
+// Whether the database holds the index (read from the file's schema).
+bool IndexExists(Connection &connection, const char *index);
 
 // LB: LBID, LBMC (the name), DW1 and DW2 (the category's remembered unit pair).
 void CreateCategoryTable(Connection &connection);

@@ -1,6 +1,7 @@
 #include "Statements.h"
 
 #include "ExactFactors.h"
+#include "UnitListIndex.h"
 
 namespace metrivo::db {
 
@@ -71,17 +72,24 @@ std::vector<int> SelectUnitIds(Connection &connection, int categoryId) {
     return ids;
 }
 
-std::vector<UnitRow> SelectUnitRows(Connection &connection, const std::vector<int> &ids) {
+std::vector<UnitRow> SelectUnitRows(Connection &connection, int categoryId,
+                                    const std::vector<int> &ids) {
     std::vector<UnitRow> rows;
     if (ids.empty())
         return rows;
     const bool exact = HasExactFactorTable(connection);
-    std::string sql = "select DWID, DWMC, JBBZ from DW where DWID in (?";
+    // From the category's stretch of the covering index, a page or two, rather than from
+    // table rows scattered among every other category's.
+    std::string sql = "select DWID, DWMC, JBBZ from DW ";
+    if (IndexExists(connection, kUnitListIndex))
+        sql.append("indexed by ").append(kUnitListIndex).append(" ");
+    sql += "where SSLBID = ?1 and DWID in (?2";
     for (std::size_t i = 1; i < ids.size(); ++i)
         sql += ",?";
     Statement s(connection, sql + ")");
+    s.BindInt(1, categoryId);
     for (std::size_t i = 0; i < ids.size(); ++i)
-        s.BindInt(static_cast<int>(i) + 1, ids[i]);
+        s.BindInt(static_cast<int>(i) + 2, ids[i]);
     rows.reserve(ids.size());
     while (s.Step()) {
         UnitRow &row = rows.emplace_back();
@@ -95,11 +103,7 @@ std::vector<UnitRow> SelectUnitRows(Connection &connection, const std::vector<in
 
 std::vector<std::pair<int, std::string>> SelectUnitsNamed(Connection &connection, int categoryId,
                                                           const std::string &name) {
-    const bool indexed = [&] {
-        Statement q(connection, "select 1 from sqlite_master where type = 'index' and name = "
-                                "'DW_DWMC_NOCASE'");
-        return q.Step();
-    }();
+    const bool indexed = IndexExists(connection, "DW_DWMC_NOCASE");
     // "+SSLBID" keeps the planner on the name index: the category's own is wider.
     Statement s(connection, indexed ? "select DWID, DWMC from DW where DWMC = ? collate nocase "
                                       "and +SSLBID = ? order by DWID"

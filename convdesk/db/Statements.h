@@ -42,8 +42,9 @@ std::vector<UnitRow> SelectUnitList(Connection &connection, int categoryId);
 // The ids of a category's units in the order of SelectUnitList, read from the same index.
 std::vector<int> SelectUnitIds(Connection &connection, int categoryId);
 // The units of those ids (at most a few dozen) as SelectUnitList reads them, in any order;
-// an id without a unit is left out.
-std::vector<UnitRow> SelectUnitRows(Connection &connection, const std::vector<int> &ids);
+// an id without a unit in the category is left out.
+std::vector<UnitRow> SelectUnitRows(Connection &connection, int categoryId,
+                                    const std::vector<int> &ids);
 // The ids and names of a category's units whose name equals name with ASCII letters compared
 // without regard to case (exactly equal ones among them), in id order; through the name
 // index where the database has it, else over the category's units.

@@ -1,14 +1,13 @@
 #include "UnitListIndex.h"
 
+#include "Schema.h"
+
 #include <string_view>
 
 namespace metrivo::db {
 
 bool HasUnitListIndex(Connection &connection) {
-    Statement q(connection,
-                "select count(*) from sqlite_master where type = 'index' and name in (?, ?)");
-    q.Bind(std::string_view(kUnitListIndex), std::string_view(kUnitIdIndex));
-    return q.Step() && q.ColumnInt(0) == 2;
+    return IndexExists(connection, kUnitListIndex) && IndexExists(connection, kUnitIdIndex);
 }
 
 void CreateUnitListIndex(Connection &connection) {

@@ -246,7 +246,9 @@ void TFrmMain::LoadUnits(int categoryId) {
     Engine->SetUnits(
         metrivo::UnitList(
             OwnLists->Arrange(categoryId, metrivo::db::SelectUnitIds(*DMMain, categoryId)),
-            [](const std::vector<int> &ids) { return metrivo::db::SelectUnitRows(*DMMain, ids); }),
+            [categoryId](const std::vector<int> &ids) {
+                return metrivo::db::SelectUnitRows(*DMMain, categoryId, ids);
+            }),
         [](metrivo::db::UnitRow &unit) { metrivo::db::ReadUnitScale(*DMMain, unit); });
     UnitNames->Reset();
     LoadMixedTargets(categoryId);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -72,6 +73,13 @@ TEST_F(OlderDatabase, OpeningAddsTheIndexAndTheListUsesIt) {
               std::string::npos)
         << UnitListPlan(dm.Database(), ids);
     EXPECT_EQ(SelectUnitIds(dm.Database(), 1), (std::vector<int>{1, 2}));
+    // A page of rows by id: only the category's, whatever else is asked for.
+    std::vector<std::string> page;
+    for (const auto &row : SelectUnitRows(dm.Database(), 1, {2, 99, 1}))
+        page.push_back(row.Name + "=" + row.FactorText());
+    std::sort(page.begin(), page.end());
+    EXPECT_EQ(page, (std::vector<std::string>{"千米=1000", "米=1"}));
+    EXPECT_TRUE(SelectUnitRows(dm.Database(), 2, {1, 2}).empty());
     std::vector<std::string> names;
     for (const auto &row : SelectUnits(dm, 1))
         names.push_back(row.Name);
