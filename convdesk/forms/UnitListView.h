@@ -23,7 +23,8 @@ public:
     // The engine's units changed.
     void Reset();
 
-    // Without the base's two virtual calls: a list lays out by asking for every row's index.
+    // Without the base's two virtual calls: a view asks for an index at every row it paints
+    // or moves over.
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
