@@ -17,6 +17,13 @@ namespace {
 
 enum class Scales { Read, Later };
 
+// DWID, DWMC and JBBZ, a statement's first three columns, into the row.
+void ReadIdNameFactor(Statement &s, UnitRow &row) {
+    row.Id = static_cast<int>(s.ColumnInt(0));
+    row.Name = s.ColumnText(1);
+    row.Factor = s.ColumnOptionalDouble(2);
+}
+
 // The units that `where` (on DW, one bound id) selects, in DWID order; their exact
 // definitions read now or left to ReadUnitScale.
 std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id, Scales scales) {
@@ -42,9 +49,7 @@ std::vector<UnitRow> ReadUnits(Connection &connection, const char *where, int id
     }
     while (s.Step()) {
         UnitRow &row = rows.emplace_back();
-        row.Id = static_cast<int>(s.ColumnInt(0));
-        row.Name = s.ColumnText(1);
-        row.Factor = s.ColumnOptionalDouble(2);
+        ReadIdNameFactor(s, row);
         if (join)
             ReadScale(row, s.ColumnText(3), static_cast<int>(s.ColumnInt(4)), s.ColumnText(5));
         else
@@ -93,9 +98,7 @@ std::vector<UnitRow> SelectUnitRows(Connection &connection, int categoryId,
     rows.reserve(ids.size());
     while (s.Step()) {
         UnitRow &row = rows.emplace_back();
-        row.Id = static_cast<int>(s.ColumnInt(0));
-        row.Name = s.ColumnText(1);
-        row.Factor = s.ColumnOptionalDouble(2);
+        ReadIdNameFactor(s, row);
         row.ScaleRead = !exact;
     }
     return rows;
@@ -103,12 +106,12 @@ std::vector<UnitRow> SelectUnitRows(Connection &connection, int categoryId,
 
 std::vector<std::pair<int, std::string>> SelectUnitsNamed(Connection &connection, int categoryId,
                                                           const std::string &name) {
+    // "+SSLBID" keeps the planner on the name index where there is one: the category's own
+    // is wider.
     const bool indexed = IndexExists(connection, "DW_DWMC_NOCASE");
-    // "+SSLBID" keeps the planner on the name index: the category's own is wider.
-    Statement s(connection, indexed ? "select DWID, DWMC from DW where DWMC = ? collate nocase "
-                                      "and +SSLBID = ? order by DWID"
-                                    : "select DWID, DWMC from DW where DWMC = ? collate nocase "
-                                      "and SSLBID = ? order by DWID");
+    Statement s(connection, std::string("select DWID, DWMC from DW where DWMC = ? collate nocase "
+                                        "and ") +
+                                (indexed ? "+" : "") + "SSLBID = ? order by DWID");
     s.Bind(name, categoryId);
     std::vector<std::pair<int, std::string>> found;
     while (s.Step())
