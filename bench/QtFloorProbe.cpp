@@ -41,7 +41,7 @@ int main(int argc, char **argv) {
     report.Mark("app");
     report.Mark("data");
     Window window(report, app.arguments().contains(QStringLiteral("--stay")));
-    window.resize(390, 316);
+    window.resize(514, 474);
     report.Mark("window");
     window.show();
     app.exec();

@@ -70,6 +70,9 @@ if m := re.search(r"map ratio convdesk-shipped / qt-floor: ([\d.]+) wall, ([\d.]
     row("start to first map / Qt floor (CPU)", float(m[2]), "x", 1.3)
 for m in re.finditer(r"map ratio convdesk-(extra\d+) / convdesk-shipped: ([\d.]+) wall", text):
     row(f"first map at {m[1]} / shipped", float(m[2]), "x", 1.1 if m[1] == "extra100000" else 1.3)
+# No target: how much of the start the main window's form costs by itself, without data.
+form = re.search(r"map ratio qt-form / qt-floor: ([\d.]+) wall", text)
+program = re.search(r"map ratio qt-form / convdesk-shipped: ([\d.]+) wall", text)
 if m := re.search(r"^convdesk-extra100000\s+[\d.]+ \[.*?\]\s+[\d.]+ \[.*?\]\s+([\d.]+)", text, re.M):
     row("resident set after start at extra100000", float(m[1]), "MB", 45)
 for b in json.load(open(f"{work}/gui.json"))["benchmarks"]:
@@ -80,4 +83,7 @@ width = max(len(r[0]) for r in rows)
 print(f"{'measure':<{width}}  {'figure':>12}  {'target':>12}  share")
 for r in rows:
     print(f"{r[0]:<{width}}  {r[1]:>12}  {r[2]:>12}  {r[3]}")
+if form and program:
+    print(f"the main window's form alone, without data, to first map / Qt floor: {float(form[1]):.2f} x"
+          f" (ConvDesk / the form alone: {1 / float(program[1]):.2f} x)")
 PY

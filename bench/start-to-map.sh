@@ -2,8 +2,9 @@
 # ConvDesk's start to its first window on screen, beside the floor (qt_floor_probe, one empty
 # Qt window), timed from the X server's MapNotify by an outside observer (map_probe) under
 # Xvfb without a window manager: interleaved starts on the shipped database and on the grown
-# ones, and the start of a new day (the daily splash maps first). Three runs, the load average
-# before and after each.
+# ones, the start of a new day (the daily splash maps first), and the main window's form alone
+# without data (form_floor_probe: what the widgets, font and style cost by themselves). Three
+# runs, the load average before and after each.
 # Usage: bench/start-to-map.sh [build] [runs per round] [repeats] [counts...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -36,6 +37,7 @@ for extra in "${counts[@]}"; do
     subjects+=("convdesk-extra$extra=$work/extra$extra/ConvDesk")
 done
 subjects+=("convdesk-newday=$work/newday/ConvDesk,unlink=$work/newday/syscfg.ini")
+subjects+=("qt-form=$build/bench/form_floor_probe,--stay")
 
 for ((i = 1; i <= repeats; i++)); do
     echo "run $i, load before: $(cut -d' ' -f1-3 /proc/loadavg)"
