@@ -17,6 +17,7 @@ std::string PastPrefix(std::string_view text) {
 } // namespace
 
 void CreateNameLookupIndexes(Connection &connection) {
+    static_assert(std::string_view(kUnitNameIndex) == "DW_DWMC_NOCASE");
     connection.Execute("CREATE INDEX IF NOT EXISTS DW_DWMC_NOCASE ON DW (DWMC COLLATE NOCASE)");
     if (TableExists(connection, "DWBM"))
         connection.Execute("CREATE INDEX IF NOT EXISTS DWBM_BM_NOCASE ON DWBM (BM COLLATE NOCASE)");
@@ -25,7 +26,7 @@ void CreateNameLookupIndexes(Connection &connection) {
 void AddNameLookupIndexesIfMissing(Connection &connection) noexcept {
     try {
         const bool aliases = TableExists(connection, "DWBM");
-        if (IndexExists(connection, "DW_DWMC_NOCASE") &&
+        if (IndexExists(connection, kUnitNameIndex) &&
             (!aliases || IndexExists(connection, "DWBM_BM_NOCASE")))
             return;
         if (!connection.ReadOnly())

@@ -12,6 +12,9 @@
 
 namespace metrivo::db {
 
+// Unit names with ASCII letters compared without case.
+inline constexpr const char *kUnitNameIndex = "DW_DWMC_NOCASE";
+
 // Creates the indexes where their tables exist (DWBM may not yet). Throws EDBEngineError.
 void CreateNameLookupIndexes(Connection &connection);
 

@@ -1,6 +1,7 @@
 #include "Statements.h"
 
 #include "ExactFactors.h"
+#include "NameLookupIndex.h"
 #include "UnitListIndex.h"
 
 namespace metrivo::db {
@@ -108,7 +109,7 @@ std::vector<std::pair<int, std::string>> SelectUnitsNamed(Connection &connection
                                                           const std::string &name) {
     // "+SSLBID" keeps the planner on the name index where there is one: the category's own
     // is wider.
-    const bool indexed = IndexExists(connection, "DW_DWMC_NOCASE");
+    const bool indexed = IndexExists(connection, kUnitNameIndex);
     Statement s(connection, std::string("select DWID, DWMC from DW where DWMC = ? collate nocase "
                                         "and ") +
                                 (indexed ? "+" : "") + "SSLBID = ? order by DWID");
